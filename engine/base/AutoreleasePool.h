@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Ref;
+
+/// Objects handed over by Ref::autorelease lose that reference when the pool drains,
+/// which the scene manager does at the end of every frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& getInstance();
+
+    void addObject(Ref* object);
+    /// Releases every object added so far; objects autoreleased during the drain wait for the next one.
+    void drain();
+    bool contains(const Ref* object) const;
+    size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+/// An opaque colour, 8 bits per channel (used for tints).
+struct Color3B {
+    uint8_t r = 255, g = 255, b = 255;
+    static constexpr Color3B white() { return { 255, 255, 255 }; }
+    constexpr bool operator==(const Color3B& other) const = default;
+};
+
+/// A colour with alpha, 8 bits per channel, straight (not premultiplied).
+struct Color4B {
+    uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color4B& other) const = default;
+};
+
+/// A colour with alpha in 0..1, straight.
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color4F& other) const = default;
+};
+
+} // namespace engine
