@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -16,7 +17,7 @@ public:
     /// Releases every object added so far; objects autoreleased during the drain wait for the next one.
     void drain();
     bool contains(const Ref* object) const;
-    size_t size() const { return objects_.size(); }
+    std::size_t size() const { return objects_.size(); }
 
 private:
     std::vector<Ref*> objects_;
