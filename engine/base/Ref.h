@@ -29,7 +29,7 @@ private:
 template <typename T> T* autoreleaseIfInitialised(T* object, bool initialised)
 {
     if (!initialised) {
-        delete object;
+        object->release();
         return nullptr;
     }
     object->autorelease();

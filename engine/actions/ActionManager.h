@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+/// Runs the actions of every node. Actions are kept in the order they were started, so a frame's
+/// steps are the same in every run. Targets are not retained: a node removes its actions when it dies.
+class ActionManager {
+public:
+    static ActionManager& getInstance();
+
+    /// Starts the action on the target now; it is first advanced by the next update that has not begun.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, const Node* target);
+    void removeAllActionsByTag(int tag, const Node* target);
+    void removeAllActionsFromTarget(const Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        RefPtr<Action> action;
+        Node* target = nullptr;
+        bool paused = false;
+        bool removed = false;
+        bool waitingForNextUpdate = false;
+    };
+
+    void markRemoved(Entry& entry);
+
+    std::vector<Entry> entries_;
+    bool updating_ = false;
+};
+
+} // namespace engine

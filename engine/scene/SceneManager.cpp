@@ -1,0 +1,125 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+SceneManager& SceneManager::getInstance()
+{
+    static SceneManager manager;
+    return manager;
+}
+
+Scheduler& SceneManager::getScheduler() const { return Scheduler::getInstance(); }
+ActionManager& SceneManager::getActionManager() const { return ActionManager::getInstance(); }
+EventDispatcher& SceneManager::getEventDispatcher() const { return EventDispatcher::getInstance(); }
+
+void SceneManager::replaceScene(Scene* scene)
+{
+    if (scene) {
+        nextScene_ = scene;
+    }
+}
+
+void SceneManager::postToEngineThread(std::function<void()> work)
+{
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    postedWork_.push_back(std::move(work));
+}
+
+void SceneManager::orderForNextFrame(std::function<void()> order) { ordersPlaced_.push_back(std::move(order)); }
+
+void SceneManager::applyPendingScene()
+{
+    if (!nextScene_) {
+        return;
+    }
+    RefPtr<Scene> leaving = std::move(runningScene_);
+    runningScene_ = std::move(nextScene_);
+    nextScene_.reset();
+    if (leaving) {
+        leaving->onExit();
+        leaving->cleanup();
+    }
+    leaving.reset();
+    runningScene_->onEnter();
+    runningScene_->onEnterTransitionDidFinish();
+}
+
+void SceneManager::runPostedWork()
+{
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        work.swap(postedWork_);
+    }
+    for (auto& item : work) {
+        item();
+    }
+}
+
+void SceneManager::carryOutOrders()
+{
+    std::vector<std::function<void()>> due;
+    due.swap(ordersDue_);
+    for (auto& order : due) {
+        order();
+    }
+}
+
+void SceneManager::mainLoop(float dt)
+{
+    if (!animating_) {
+        runPostedWork();
+        AutoreleasePool::getInstance().drain();
+        return;
+    }
+    ++totalFrames_;
+    gameTime_ += dt;
+    // Orders placed during the previous frame are carried out at the end of this one.
+    ordersDue_.insert(
+        ordersDue_.end(), std::make_move_iterator(ordersPlaced_.begin()), std::make_move_iterator(ordersPlaced_.end()));
+    ordersPlaced_.clear();
+
+    applyPendingScene();
+    EventDispatcher::getInstance().dispatchQueuedEvents(runningScene_.get());
+    runPostedWork();
+    ActionManager::getInstance().update(dt);
+    Scheduler::getInstance().update(dt);
+    if (runningScene_ && frameRenderer_) {
+        frameRenderer_(*runningScene_);
+    }
+    carryOutOrders();
+    AutoreleasePool::getInstance().drain();
+}
+
+void SceneManager::end()
+{
+    nextScene_.reset();
+    if (runningScene_) {
+        RefPtr<Scene> leaving = std::move(runningScene_);
+        runningScene_.reset();
+        leaving->onExit();
+        leaving->cleanup();
+    }
+    AutoreleasePool::getInstance().drain();
+    ActionManager::getInstance().removeAllActions();
+    Scheduler::getInstance().unscheduleAll();
+    EventDispatcher::getInstance().removeAllEventListeners();
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        postedWork_.clear();
+    }
+    ordersPlaced_.clear();
+    ordersDue_.clear();
+    frameRenderer_ = nullptr;
+    windowView_.reset();
+    animating_ = true;
+    totalFrames_ = 0;
+    gameTime_ = 0;
+}
+
+} // namespace engine

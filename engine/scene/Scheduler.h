@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Timed callbacks on nodes, advanced by the frame's dt. A callback fires first after its delay (or its
+/// interval when there is no delay), then every interval (every frame for 0), repeat + 1 times in all.
+/// Callbacks of a paused target (a node not in the running scene) do not advance.
+class Scheduler {
+public:
+    static Scheduler& getInstance();
+
+    /// Scheduling a key that is already scheduled on the target starts it afresh.
+    void schedule(SchedulerCallback callback, Node* target, float interval, unsigned repeat, float delay, bool paused,
+        const std::string& key);
+    /// Safe from inside any callback, including the one being unscheduled.
+    void unschedule(const std::string& key, const Node* target);
+    void unscheduleAllForTarget(const Node* target);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key, const Node* target) const;
+    void pauseTarget(const Node* target);
+    void resumeTarget(const Node* target);
+
+    /// Callbacks scheduled during an update begin with the next one.
+    void update(float dt);
+
+private:
+    struct Timer {
+        SchedulerCallback callback;
+        const Node* target = nullptr;
+        std::string key;
+        double interval = 0;
+        double delay = 0;
+        unsigned repeat = 0;
+        unsigned timesFired = 0;
+        double elapsed = 0;
+        bool paused = false;
+        bool removed = false;
+        bool waitingForNextUpdate = false;
+    };
+
+    Timer* find(const std::string& key, const Node* target);
+    const Timer* find(const std::string& key, const Node* target) const;
+    void advance(size_t index, double dt);
+
+    std::vector<Timer> timers_;
+    bool updating_ = false;
+};
+
+} // namespace engine
