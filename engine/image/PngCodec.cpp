@@ -1,0 +1,216 @@
+#include "engine/image/PngCodec.h"
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+// Larger pictures are bad data here, and refusing them keeps a forged header from asking for gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+
+// Everything libpng's callbacks touch: plain data only, because the error callback leaves by longjmp.
+struct CodecState {
+    char error[160] = "";
+    const uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    std::size_t offset = 0;
+};
+
+[[noreturn]] void onError(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<CodecState*>(png_get_error_ptr(png));
+    std::snprintf(state->error, sizeof state->error, "%s", message ? message : "libpng error");
+    png_longjmp(png, 1);
+}
+
+// Warnings (an odd colour profile, say) do not stop a decode and must not reach standard error.
+void onWarning(png_structp, png_const_charp) { }
+
+void readFromMemory(png_structp png, png_bytep target, png_size_t count)
+{
+    auto* state = static_cast<CodecState*>(png_get_io_ptr(png));
+    if (count > state->length - state->offset) {
+        png_error(png, "file is truncated");
+    }
+    std::memcpy(target, state->bytes + state->offset, count);
+    state->offset += count;
+}
+
+// The only frame between setjmp and libpng: it holds nothing with a destructor, so the longjmp skips nothing.
+// `pixels` lives in the caller and is in a valid state whenever libpng jumps (never mid-resize).
+bool readRows(png_structp png, png_infop info, PngPixels& pixels)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_read_info(png, info);
+
+    const png_byte colorType = png_get_color_type(png, info);
+    png_set_expand(png);
+    png_set_scale_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t stride = std::size_t(width) * 4;
+    if (png_get_rowbytes(png, info) != stride) {
+        png_error(png, "unexpected row layout");
+    }
+    pixels.rgba.resize(stride * height);
+    pixels.width = int(width);
+    pixels.height = int(height);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 row = 0; row < height; ++row) {
+            png_read_row(png, pixels.rgba.data() + row * stride, nullptr);
+        }
+    }
+    // Reads up to IEND, so a file cut short after its pixel data still counts as broken.
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool decode(FILE* file, CodecState& state, PngPixels& pixels, std::string& error)
+{
+    pixels = {};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool decoded = false;
+    if (info) {
+        if (file) {
+            png_init_io(png, file);
+        } else {
+            png_set_read_fn(png, &state, readFromMemory);
+        }
+        try {
+            decoded = readRows(png, info, pixels);
+        } catch (const std::bad_alloc&) {
+            std::snprintf(state.error, sizeof state.error, "out of memory");
+        }
+    } else {
+        std::snprintf(state.error, sizeof state.error, "out of memory");
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!decoded) {
+        pixels = {};
+        error = state.error;
+    }
+    return decoded;
+}
+
+bool writeRows(
+    png_structp png, png_infop info, FILE* file, int width, int height, const uint8_t* rgba, std::size_t stride)
+{
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screenshots are written while the game runs; level 1 is several times faster and barely larger.
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    for (int row = 0; row < height; ++row) {
+        png_write_row(png, rgba + std::size_t(row) * stride);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+bool encode(FILE* file, int width, int height, const uint8_t* rgba, std::size_t stride, std::string& error)
+{
+    CodecState state;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool written = info && writeRows(png, info, file, width, height, rgba, stride);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (!written) {
+        error = state.error[0] ? state.error : "out of memory";
+    }
+    return written;
+}
+
+} // namespace
+
+bool decodePngFile(const std::string& path, PngPixels& pixels, std::string& error)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        pixels = {};
+        error = std::strerror(errno);
+        return false;
+    }
+    CodecState state;
+    const bool decoded = decode(file, state, pixels, error);
+    std::fclose(file);
+    return decoded;
+}
+
+bool decodePngBytes(const uint8_t* bytes, std::size_t length, PngPixels& pixels, std::string& error)
+{
+    CodecState state;
+    state.bytes = bytes;
+    state.length = length;
+    return decode(nullptr, state, pixels, error);
+}
+
+bool writePngFile(
+    const std::string& path, int width, int height, const uint8_t* rgba, std::size_t stride, std::string& error)
+{
+    if (width <= 0 || height <= 0 || png_uint_32(width) > kMaxSide || png_uint_32(height) > kMaxSide || !rgba
+        || stride < std::size_t(width) * 4) {
+        error = "no pixels to write";
+        return false;
+    }
+    std::string temporary = path + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    FILE* file = fdopen(descriptor, "wb");
+    if (!file) {
+        error = std::strerror(errno);
+        close(descriptor);
+        unlink(temporary.c_str());
+        return false;
+    }
+    bool written = encode(file, width, height, rgba, stride, error);
+    if (std::fflush(file) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (std::fclose(file) != 0 && written) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    // mkstemp makes the file private; a picture is meant to be shared like any other file.
+    if (written && chmod(temporary.c_str(), 0644) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        written = false;
+    }
+    if (!written) {
+        unlink(temporary.c_str());
+    }
+    return written;
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// Straight (not premultiplied) RGBA8 pixels: rows from the top, 4 x width bytes a row, no padding.
+struct PngPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+/// Decodes a PNG file from disk (path as given) into RGBA8 exactly as libpng delivers it: palette, gray and tRNS
+/// are expanded, 16-bit channels scaled to 8, no gamma change. On failure returns false, leaves `pixels` empty and
+/// puts libpng's reason into `error`.
+bool decodePngFile(const std::string& path, PngPixels& pixels, std::string& error);
+/// As decodePngFile, from bytes in memory.
+bool decodePngBytes(const uint8_t* bytes, std::size_t length, PngPixels& pixels, std::string& error);
+
+/// Writes straight RGBA8 rows (`stride` bytes apart) as an 8-bit RGBA PNG. The file is written beside `path` and
+/// renamed over it, so a reader never sees half a picture. Safe on any thread; logs nothing, reports via `error`.
+bool writePngFile(
+    const std::string& path, int width, int height, const uint8_t* rgba, std::size_t stride, std::string& error);
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Vec2.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+class Image;
+
+/// Pixels ready for compositing: premultiplied ARGB32 (one native-endian 0xAARRGGBB word a pixel, rows from the
+/// top), converted once from a whole image. Never changes after init; a changed picture gets a new texture.
+class Texture : public Ref {
+public:
+    /// An empty texture; the creator owns the one reference.
+    Texture() = default;
+    /// A texture of the whole image, handed to the autorelease pool; null for an empty image.
+    static Texture* createWithImage(const Image& image, const std::string& fileName = "");
+
+    /// Converts the image's straight RGBA; `fileName` is the picture it came from ("" for pixels built in memory).
+    /// Returns false for an empty image, leaving the texture empty.
+    bool initWithImage(const Image& image, const std::string& fileName = "");
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    /// One point per pixel.
+    Size getContentSize() const { return { float(width_), float(height_) }; }
+    const std::string& getFileName() const { return fileName_; }
+    /// width x height premultiplied ARGB32 words, or null when empty.
+    const uint32_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+
+    /// The pixels as a pixman image, multiplied by `tint` when it is not white. Tinted copies are cached (the last
+    /// few tints), because pixman's component-alpha mask would darken what lies under the picture. Owned by the
+    /// texture; valid until the texture dies or a few other tints have been asked for.
+    pixman_image_t* getPixmanImage(Color3B tint = Color3B::white()) const;
+
+protected:
+    ~Texture() override;
+
+private:
+    struct TintedCopy {
+        Color3B tint;
+        std::vector<uint32_t> pixels;
+        pixman_image_t* image = nullptr;
+    };
+
+    void releaseImages();
+
+    int width_ = 0;
+    int height_ = 0;
+    std::string fileName_;
+    std::vector<uint32_t> pixels_;
+    pixman_image_t* image_ = nullptr;
+    mutable std::vector<TintedCopy> tinted_;
+};
+
+} // namespace engine

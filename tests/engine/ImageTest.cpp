@@ -1,0 +1,258 @@
+#include "engine/image/Image.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/image/PngCodec.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+namespace {
+
+using engine::Image;
+using engine::RefPtr;
+
+class LogCapture {
+public:
+    LogCapture()
+        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
+    {
+    }
+    ~LogCapture() { engine::setLogSink(previous_); }
+    std::vector<std::string> lines;
+
+private:
+    engine::LogSink previous_;
+};
+
+class ImageFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path()
+            / ("glimmerade-image-" + std::to_string(::getpid()) + "-"
+                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
+    }
+    void TearDown() override
+    {
+        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
+        std::filesystem::remove_all(folder_);
+    }
+    std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
+    void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        std::ofstream(pathOf(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::vector<uint8_t> readBytes(const std::string& name) const
+    {
+        return *engine::FileUtils::getInstance().readFile(name);
+    }
+
+    std::filesystem::path folder_;
+    std::string previousRoot_;
+};
+
+// Every byte value shows up in every channel, alpha included, so a premultiply or a dropped channel shows.
+std::vector<uint8_t> patternPixels(int width, int height)
+{
+    std::vector<uint8_t> rgba(std::size_t(width) * height * 4);
+    uint32_t state = 12345;
+    for (uint8_t& byte : rgba) {
+        state = state * 1103515245u + 12345u;
+        byte = uint8_t(state >> 16);
+    }
+    return rgba;
+}
+
+RefPtr<Image> imageOf(std::vector<uint8_t> rgba, int width, int height)
+{
+    RefPtr<Image> image = Image::create();
+    EXPECT_TRUE(image->initWithRawData(std::move(rgba), width, height));
+    return image;
+}
+
+TEST_F(ImageFiles, WrittenPngReadsBackByteForByte_WhenSizesVary)
+{
+    for (auto [width, height] : { std::pair { 1, 1 }, { 3, 7 }, { 64, 33 }, { 257, 2 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const std::vector<uint8_t> pixels = patternPixels(width, height);
+        ASSERT_TRUE(imageOf(pixels, width, height)->saveToFile(pathOf("round.png")));
+
+        RefPtr<Image> loaded = Image::create();
+        ASSERT_TRUE(loaded->initWithImageFile("round.png"));
+        EXPECT_EQ(loaded->getWidth(), width);
+        EXPECT_EQ(loaded->getHeight(), height);
+        ASSERT_EQ(loaded->getDataLen(), pixels.size());
+        EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), loaded->getData()));
+    }
+    // Nothing is left beside the target: the write went through a renamed temporary file.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+TEST_F(ImageFiles, ReloadReplacesPixels_WhenImageAlreadyHoldsAnotherPicture)
+{
+    ASSERT_TRUE(imageOf(std::vector<uint8_t>(2 * 2 * 4, 200), 2, 2)->saveToFile(pathOf("small.png")));
+    RefPtr<Image> image = imageOf(patternPixels(5, 3), 5, 3);
+    uint8_t* const held = image->getData();
+    held[0] = 1; // painted, then reloaded from the file: the paint must go
+    ASSERT_TRUE(image->initWithImageFile("small.png"));
+    EXPECT_EQ(image->getWidth(), 2);
+    EXPECT_EQ(image->getHeight(), 2);
+    EXPECT_EQ(
+        std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()), std::vector<uint8_t>(16, 200));
+}
+
+// Each case breaks a valid PNG in its own way; every one must end as the empty image with exactly one log line.
+struct BrokenFile {
+    const char* what;
+    std::function<std::vector<uint8_t>(std::vector<uint8_t>)> spoil;
+};
+
+TEST_F(ImageFiles, BrokenFileGivesEmptyImageAndOneLogLine_WhenBytesAreSpoiled)
+{
+    ASSERT_TRUE(imageOf(patternPixels(40, 40), 40, 40)->saveToFile(pathOf("good.png")));
+    const std::vector<uint8_t> good = readBytes("good.png");
+    const BrokenFile cases[] = {
+        { "not a png", [](auto) { return std::vector<uint8_t>(100, 'x'); } },
+        { "empty file", [](auto) { return std::vector<uint8_t>(); } },
+        { "signature only", [](auto bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8); } },
+        { "cut in the header", [](auto bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + 20); } },
+        { "cut in the pixels",
+            [](auto bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2); } },
+        { "cut before the end chunk",
+            [](auto bytes) { return std::vector<uint8_t>(bytes.begin(), bytes.end() - 12); } },
+        { "flipped pixel byte",
+            [](auto bytes) {
+                bytes[bytes.size() / 2] ^= 0x5a;
+                return bytes;
+            } },
+        { "huge width",
+            [](auto bytes) {
+                bytes[16] = 0x7f; // IHDR width, big-endian; libpng's limit or ours must refuse it
+                return bytes;
+            } },
+    };
+    for (const BrokenFile& broken : cases) {
+        SCOPED_TRACE(broken.what);
+        const std::vector<uint8_t> bytes = broken.spoil(good);
+        writeBytes("broken.png", bytes);
+        for (bool fromMemory : { false, true }) {
+            RefPtr<Image> image = imageOf(patternPixels(4, 4), 4, 4);
+            LogCapture log;
+            const bool loaded = fromMemory ? image->initWithImageData(bytes.data(), bytes.size(), "broken.png")
+                                           : image->initWithImageFile("broken.png");
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(image->getWidth(), 0);
+            EXPECT_EQ(image->getHeight(), 0);
+            EXPECT_EQ(image->getData(), nullptr);
+            EXPECT_EQ(image->getDataLen(), 0u);
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0].rfind("IMAGE: cannot decode broken.png", 0), 0u) << log.lines[0];
+        }
+    }
+}
+
+TEST_F(ImageFiles, MissingFileGivesEmptyImageAndOneLogLine)
+{
+    RefPtr<Image> image = imageOf(patternPixels(4, 4), 4, 4);
+    LogCapture log;
+    EXPECT_FALSE(image->initWithImageFile("nowhere/loading.png"));
+    EXPECT_TRUE(image->isEmpty());
+    EXPECT_EQ(log.lines, std::vector<std::string> { "IMAGE: cannot find nowhere/loading.png" });
+}
+
+TEST_F(ImageFiles, SaveFailsWithOneLogLine_WhenFolderIsMissingOrImageEmpty)
+{
+    LogCapture log;
+    EXPECT_FALSE(imageOf(patternPixels(2, 2), 2, 2)->saveToFile(pathOf("no/such/folder/x.png")));
+    EXPECT_FALSE(Image::create()->saveToFile(pathOf("empty.png")));
+    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(pathOf("empty.png")));
+}
+
+// A PNG in a layout our writer never makes, written straight through libpng.
+struct EncodedLayout {
+    const char* what;
+    int colorType;
+    int bitDepth;
+    int interlace;
+    std::vector<uint8_t> rows; // as libpng takes them, 2 x 2 pixels
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+    std::vector<uint8_t> expected; // RGBA of the 4 pixels
+};
+
+std::vector<uint8_t> encodeLayout(const EncodedLayout& layout)
+{
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + size);
+        },
+        nullptr);
+    png_set_IHDR(png, info, 2, 2, layout.bitDepth, layout.colorType, layout.interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    if (!layout.palette.empty()) {
+        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+    }
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
+    }
+    png_write_info(png, info);
+    const std::size_t rowBytes = layout.rows.size() / 2;
+    png_bytep rows[2]
+        = { const_cast<png_bytep>(layout.rows.data()), const_cast<png_bytep>(layout.rows.data() + rowBytes) };
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+TEST(ImageLayouts, DecodesToStraightRgba8_WhenPictureIsGrayPaletteOrSixteenBit)
+{
+    const EncodedLayout layouts[] = {
+        { "gray 8", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE, { 0, 90, 180, 255 }, {}, {},
+            { 0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255, 255, 255, 255, 255 } },
+        { "gray 1", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE, { 0x80, 0x40 }, {}, {},
+            { 255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 255 } },
+        { "gray alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, { 10, 0, 20, 128, 30, 255, 40, 7 }, {}, {},
+            { 10, 10, 10, 0, 20, 20, 20, 128, 30, 30, 30, 255, 40, 40, 40, 7 } },
+        { "palette with alpha", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE, { 0, 1, 2, 1 },
+            { { 255, 0, 0 }, { 0, 255, 0 }, { 1, 2, 3 } }, { 0, 100 },
+            { 255, 0, 0, 0, 0, 255, 0, 100, 1, 2, 3, 255, 0, 255, 0, 100 } },
+        { "palette 2 bit", PNG_COLOR_TYPE_PALETTE, 2, PNG_INTERLACE_NONE, { 0x10, 0x80 },
+            { { 9, 8, 7 }, { 6, 5, 4 }, { 3, 2, 1 } }, {}, { 9, 8, 7, 255, 6, 5, 4, 255, 3, 2, 1, 255, 9, 8, 7, 255 } },
+        { "rgb", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }, {}, {},
+            { 1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255 } },
+        { "rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE,
+            { 0xff, 0xff, 0, 0, 0x80, 0x00, 0xff, 0xff, 0, 0, 0xff, 0xff, 0x12, 0x34, 0x56, 0x78, //
+                0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff },
+            {}, {}, { 255, 0, 128, 255, 0, 255, 18, 86, 0, 0, 0, 0, 255, 255, 255, 255 } },
+        { "interlaced rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7,
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 }, {}, {},
+            { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 } },
+    };
+    for (const EncodedLayout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        const std::vector<uint8_t> bytes = encodeLayout(layout);
+        RefPtr<Image> image = Image::create();
+        ASSERT_TRUE(image->initWithImageData(bytes.data(), bytes.size()));
+        EXPECT_EQ(image->getWidth(), 2);
+        EXPECT_EQ(image->getHeight(), 2);
+        EXPECT_EQ(std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()), layout.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/image/Image.h"
+#include "engine/image/Texture.h"
+#include "engine/image/TextureCache.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <pixman.h>
+#include <unistd.h>
+
+namespace {
+
+using engine::Image;
+using engine::RefPtr;
+using engine::Texture;
+using engine::TextureCache;
+
+RefPtr<Image> imageOf(std::vector<uint8_t> rgba, int width, int height)
+{
+    RefPtr<Image> image = Image::create();
+    EXPECT_TRUE(image->initWithRawData(std::move(rgba), width, height));
+    return image;
+}
+
+TEST(ImageTexture, KeepsPremultipliedArgbWords_WhenMadeFromStraightRgba)
+{
+    // Rows from the top: the first word is the top-left pixel.
+    RefPtr<Image> image = imageOf({ 255, 128, 0, 255, 200, 100, 50, 128, 255, 255, 255, 0, 10, 20, 30, 1 }, 2, 2);
+    RefPtr<Texture> texture = Texture::createWithImage(*image);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_EQ(texture->getPixelsHigh(), 2);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(2, 2));
+    EXPECT_EQ(texture->getFileName(), "");
+    const uint32_t* words = texture->getPixels();
+    EXPECT_EQ(words[0], 0xffff8000u);
+    EXPECT_EQ(words[1], 0x80643219u); // 200 * 128 / 255 = 100.4, 100 * 128 / 255 = 50.2, 50 * 128 / 255 = 25.1
+    EXPECT_EQ(words[2], 0x00000000u);
+    EXPECT_EQ(words[3], 0x01000000u);
+}
+
+TEST(ImageTexture, TintedCopyMultipliesColourOnly_WhenTintIsNotWhite)
+{
+    RefPtr<Texture> texture = Texture::createWithImage(*imageOf({ 255, 255, 255, 255, 255, 0, 255, 128 }, 2, 1));
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixmanImage(), texture->getPixmanImage(engine::Color3B::white()));
+    pixman_image_t* tinted = texture->getPixmanImage({ 255, 0, 128 });
+    ASSERT_NE(tinted, texture->getPixmanImage());
+    const auto* words = reinterpret_cast<const uint32_t*>(pixman_image_get_data(tinted));
+    EXPECT_EQ(words[0], 0xffff0080u);
+    EXPECT_EQ(words[1], 0x80800040u);
+    EXPECT_EQ(texture->getPixels()[0], 0xffffffffu) << "the texture's own pixels stay";
+    EXPECT_EQ(texture->getPixmanImage({ 255, 0, 128 }), tinted) << "the copy is cached";
+}
+
+TEST(ImageTexture, CreateGivesNull_WhenImageIsEmpty)
+{
+    RefPtr<Image> empty = Image::create();
+    EXPECT_EQ(Texture::createWithImage(*empty, "x.png"), nullptr);
+}
+
+class TextureCacheFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("glimmerade-texcache-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_ / "brivane");
+        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
+        TextureCache::getInstance().removeAllTextures();
+    }
+    void TearDown() override
+    {
+        TextureCache::getInstance().removeAllTextures();
+        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
+        std::filesystem::remove_all(folder_);
+    }
+    void writePicture(const std::string& name, uint8_t value) const
+    {
+        ASSERT_TRUE(imageOf(std::vector<uint8_t>(3 * 2 * 4, value), 3, 2)->saveToFile((folder_ / name).string()));
+    }
+
+    std::filesystem::path folder_;
+    std::string previousRoot_;
+};
+
+TEST_F(TextureCacheFiles, SameFileGivesSameTexture_WhenAddedTwice)
+{
+    writePicture("brivane/a.png", 255);
+    TextureCache& cache = TextureCache::getInstance();
+    Texture* first = cache.addImage("brivane/a.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getFileName(), "brivane/a.png");
+    EXPECT_EQ(first->getPixelsWide(), 3);
+    EXPECT_EQ(cache.addImage("brivane/a.png"), first);
+    EXPECT_EQ(cache.getTextureForKey("brivane/a.png"), first);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheFiles, FailedLoadIsNotCached_WhenFileAppearsLater)
+{
+    TextureCache& cache = TextureCache::getInstance();
+    std::vector<std::string> lines;
+    engine::LogSink previous = engine::setLogSink([&](const engine::LogLine& line) { lines.push_back(line.text); });
+    EXPECT_EQ(cache.addImage("brivane/late.png"), nullptr);
+    engine::setLogSink(previous);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+
+    writePicture("brivane/late.png", 9);
+    EXPECT_NE(cache.addImage("brivane/late.png"), nullptr);
+}
+
+TEST_F(TextureCacheFiles, UnusedTexturesGo_WhileHeldOnesStay)
+{
+    writePicture("brivane/held.png", 1);
+    writePicture("brivane/loose.png", 2);
+    TextureCache& cache = TextureCache::getInstance();
+    RefPtr<Texture> held = cache.addImage("brivane/held.png");
+    cache.addImage("brivane/loose.png");
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.getTextureForKey("brivane/held.png"), held.get());
+    EXPECT_EQ(cache.getTextureForKey("brivane/loose.png"), nullptr);
+}
+
+} // namespace
