@@ -11,9 +11,9 @@ Reverb::Reverb(int sampleRate, double room, int offset)
 {
     const double scale = sampleRate / 44100.0;
     for (int length : kCombLengths)
-        combs_.push_back({ std::vector<float>(static_cast<size_t>((length + offset) * scale)), 0, 0 });
+        combs_.push_back({ std::vector<float>(static_cast<std::size_t>((length + offset) * scale)), 0, 0 });
     for (int length : kAllpassLengths)
-        allpasses_.push_back({ std::vector<float>(static_cast<size_t>((length + offset) * scale)), 0 });
+        allpasses_.push_back({ std::vector<float>(static_cast<std::size_t>((length + offset) * scale)), 0 });
 }
 
 float Reverb::process(float input)

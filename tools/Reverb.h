@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /// A small Schroeder-style room (parallel damped combs into series all-passes), one per channel.
@@ -14,12 +15,12 @@ public:
 private:
     struct Comb {
         std::vector<float> line;
-        size_t index = 0;
+        std::size_t index = 0;
         float state = 0;
     };
     struct Allpass {
         std::vector<float> line;
-        size_t index = 0;
+        std::size_t index = 0;
     };
     std::vector<Comb> combs_;
     std::vector<Allpass> allpasses_;
