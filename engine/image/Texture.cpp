@@ -1,6 +1,7 @@
 #include "engine/image/Texture.h"
 
 #include "engine/image/Image.h"
+#include "engine/image/PixelConversion.h"
 
 #include <algorithm>
 #include <pixman.h>
@@ -10,18 +11,6 @@ namespace {
 
 constexpr std::size_t kTintedCopies = 4;
 
-// x * y / 255, rounded to nearest: exact for every pair of bytes, so the same picture always gives the same words.
-constexpr uint32_t multiplyBytes(uint32_t x, uint32_t y)
-{
-    const uint32_t product = x * y + 128;
-    return (product + (product >> 8)) >> 8;
-}
-
-pixman_image_t* wrapPixels(std::vector<uint32_t>& pixels, int width, int height)
-{
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * int(sizeof(uint32_t)));
-}
-
 } // namespace
 
 Texture* Texture::createWithImage(const Image& image, const std::string& fileName)
@@ -30,14 +19,17 @@ Texture* Texture::createWithImage(const Image& image, const std::string& fileNam
     return autoreleaseIfInitialised(texture, texture->initWithImage(image, fileName));
 }
 
+Texture* Texture::createWithSize(int width, int height)
+{
+    auto* texture = new Texture;
+    return autoreleaseIfInitialised(texture, texture->initWithSize(width, height));
+}
+
 Texture::~Texture() { releaseImages(); }
 
 void Texture::releaseImages()
 {
-    for (TintedCopy& copy : tinted_) {
-        pixman_image_unref(copy.image);
-    }
-    tinted_.clear();
+    pixelsChanged();
     if (image_) {
         pixman_image_unref(image_);
         image_ = nullptr;
@@ -56,15 +48,32 @@ bool Texture::initWithImage(const Image& image, const std::string& fileName)
     width_ = image.getWidth();
     height_ = image.getHeight();
     pixels_.resize(std::size_t(width_) * std::size_t(height_));
-    const uint8_t* source = image.getData();
-    for (uint32_t& word : pixels_) {
-        const uint32_t alpha = source[3];
-        word = alpha << 24 | multiplyBytes(source[0], alpha) << 16 | multiplyBytes(source[1], alpha) << 8
-            | multiplyBytes(source[2], alpha);
-        source += 4;
-    }
-    image_ = wrapPixels(pixels_, width_, height_);
+    premultiplyRgba(image.getData(), pixels_.size(), pixels_.data());
+    return wrapPixels();
+}
+
+bool Texture::initWithSize(int width, int height)
+{
+    releaseImages();
+    fileName_.clear();
+    pixels_.assign(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)), 0);
+    width_ = pixels_.empty() ? 0 : width;
+    height_ = pixels_.empty() ? 0 : height;
+    return !pixels_.empty() && wrapPixels();
+}
+
+bool Texture::wrapPixels()
+{
+    image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     return image_ != nullptr;
+}
+
+void Texture::pixelsChanged() const
+{
+    for (TintedCopy& copy : tinted_) {
+        pixman_image_unref(copy.image);
+    }
+    tinted_.clear();
 }
 
 pixman_image_t* Texture::getPixmanImage(Color3B tint) const
@@ -89,7 +98,7 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
         copy.pixels[index] = (word & 0xff000000u) | multiplyBytes((word >> 16) & 0xff, tint.r) << 16
             | multiplyBytes((word >> 8) & 0xff, tint.g) << 8 | multiplyBytes(word & 0xff, tint.b);
     }
-    copy.image = wrapPixels(copy.pixels, width_, height_);
+    copy.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, copy.pixels.data(), width_ * 4);
     tinted_.insert(tinted_.begin(), std::move(copy));
     return tinted_.front().image;
 }

@@ -15,7 +15,8 @@ namespace engine {
 class Image;
 
 /// Pixels ready for compositing: premultiplied ARGB32 (one native-endian 0xAARRGGBB word a pixel, rows from the
-/// top), converted once from a whole image. Never changes after init; a changed picture gets a new texture.
+/// top), converted once from a whole image. A picture's texture never changes; a changed picture gets a new one.
+/// Only a render texture draws into its own blank texture (see initWithSize).
 class Texture : public Ref {
 public:
     /// An empty texture; the creator owns the one reference.
@@ -23,9 +24,17 @@ public:
     /// A texture of the whole image, handed to the autorelease pool; null for an empty image.
     static Texture* createWithImage(const Image& image, const std::string& fileName = "");
 
+    /// A transparent texture for a render texture to draw into, handed to the autorelease pool; null unless both
+    /// sides are positive.
+    static Texture* createWithSize(int width, int height);
+
     /// Converts the image's straight RGBA; `fileName` is the picture it came from ("" for pixels built in memory).
     /// Returns false for an empty image, leaving the texture empty.
     bool initWithImage(const Image& image, const std::string& fileName = "");
+    /// Transparent pixels of the given size (positive), for a render texture to draw into.
+    bool initWithSize(int width, int height);
+    /// Says the pixels were drawn into, so tinted copies made before are stale.
+    void pixelsChanged() const;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -51,6 +60,7 @@ private:
     };
 
     void releaseImages();
+    bool wrapPixels();
 
     int width_ = 0;
     int height_ = 0;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// x * y / 255 rounded to nearest, exact for all bytes: the one rounding every conversion and tint uses.
+constexpr uint32_t multiplyBytes(uint32_t x, uint32_t y)
+{
+    const uint32_t product = x * y + 128;
+    return (product + (product >> 8)) >> 8;
+}
+
+/// Straight RGBA bytes to premultiplied ARGB32 words (0xAARRGGBB in native order), `count` pixels.
+void premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);
+
+/// Premultiplied ARGB32 rows (`strideWords` apart) back to straight RGBA bytes, rows from the top.
+/// Fully transparent pixels become 0, 0, 0, 0.
+std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords);
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/render/PngWriteQueue.h"
+
+#include "engine/image/PixelConversion.h"
+#include "engine/image/PngCodec.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+PngWriteQueue& PngWriteQueue::getInstance()
+{
+    static PngWriteQueue queue;
+    return queue;
+}
+
+PngWriteQueue::~PngWriteQueue()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    // Writes still queued at exit are finished, so a picture asked for just before quitting is not lost.
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void PngWriteQueue::write(std::string path, int width, int height, std::vector<uint32_t> argb, Done done)
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({ std::move(path), width, height, std::move(argb), std::move(done) });
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { run(); });
+        }
+    }
+    wake_.notify_one();
+}
+
+void PngWriteQueue::waitUntilIdle()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+}
+
+void PngWriteQueue::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) {
+            return;
+        }
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+
+        const std::vector<uint8_t> rgba
+            = unpremultiplyToRgba(job.argb.data(), job.width, job.height, std::size_t(job.width));
+        std::string error;
+        const bool written
+            = writePngFile(job.path, job.width, job.height, rgba.data(), std::size_t(job.width) * 4, error);
+        if (job.done) {
+            SceneManager::getInstance().postToEngineThread(
+                [done = std::move(job.done), written, error] { done(written, error); });
+        }
+
+        lock.lock();
+        busy_ = false;
+        if (jobs_.empty()) {
+            idle_.notify_all();
+        }
+    }
+}
+
+} // namespace engine
