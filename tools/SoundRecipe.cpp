@@ -209,7 +209,7 @@ SoundRecipe parseSoundRecipe(const std::filesystem::path& file)
             } else if (key == "voice") {
                 voices.emplace_back();
                 voice = &voices.back();
-                voice->settings = parseSettings(words, 1, &voice->instrument);
+                voice->settings = parseSettings(words, 2, &voice->instrument);
                 if (voice->instrument.empty())
                     throw std::runtime_error("a voice needs instrument=NAME");
             } else {
