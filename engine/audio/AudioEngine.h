@@ -8,8 +8,8 @@
 namespace engine {
 
 /// The game's one gate to sound: background music and effects, by file names that engine::FileUtils resolves.
-/// A missing file writes one line "AUDIO: cannot find NAME" and is otherwise handed on like any other
-/// (the backend plays nothing for it); ids stay valid, so stopping one is harmless.
+/// A request for a missing file writes one line "AUDIO: cannot find NAME" and is otherwise handed on like any
+/// other (the backend plays nothing for it); its effect id is valid, so stopping it is harmless.
 /// Until a host sets a backend, a RecordingAudioBackend stands in (silent).
 class AudioEngine {
 public:

@@ -158,10 +158,9 @@ JsonWriter& JsonWriter::beginArray()
     return *this;
 }
 
-JsonWriter& JsonWriter::close(bool isObject, char bracket)
+JsonWriter& JsonWriter::close([[maybe_unused]] bool isObject, char bracket)
 {
     assert(!open_.empty() && open_.back().isObject == isObject && !open_.back().awaitingValue);
-    (void)isObject;
     open_.pop_back();
     out_ += bracket;
     return *this;
