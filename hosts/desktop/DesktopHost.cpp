@@ -1,0 +1,242 @@
+#include "hosts/desktop/DesktopHost.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
+#include "engine/base/FileUtils.h"
+#include "engine/image/TextureCache.h"
+#include "engine/java/InProcessJavaBackend.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/PngWriteQueue.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/WindowView.h"
+#include "hosts/common/HostClock.h"
+#include "hosts/common/JavaSideStandIn.h"
+#include "hosts/common/ScriptRecorder.h"
+#include "hosts/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdio>
+
+namespace host {
+namespace {
+
+constexpr const char* kWindowTitle = "Glimmerade";
+// A frame after a stall (a debugger, a dragged window) advances at most this much, so the game does not leap.
+constexpr double kLongestFrameSeconds = 0.25;
+
+bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
+
+} // namespace
+
+DesktopHost::DesktopHost(
+    const HostOptions& options, const DesktopOptions& desktop, const std::string& assetFolder, GameStarter game)
+    : options_(options)
+    , desktop_(desktop)
+    , game_(std::move(game))
+    , frameBuffer_(std::make_unique<engine::FrameBuffer>(int(options.windowSize.width), int(options.windowSize.height)))
+{
+    engine::FileUtils::getInstance().setAssetRoot(assetFolder);
+    HostClock::fixStartSeconds(options.seed);
+    auto& scenes = engine::SceneManager::getInstance();
+    scenes.end();
+    scenes.setWinSize(options.windowSize);
+    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    engine::JavaBridge::getInstance().setBackend(JavaSideStandIn::create(
+        options.picturesDir.empty() ? JavaSideStandIn::kDefaultPicturesDir : options.picturesDir,
+        [this] { return time_; }));
+    if (!options.recordPath.empty()) {
+        recorder_ = std::make_unique<ScriptRecorder>(options.recordPath);
+    }
+}
+
+DesktopHost::~DesktopHost()
+{
+    // A render texture's write ordered just before closing still lands on disk.
+    engine::PngWriteQueue::getInstance().waitUntilIdle();
+    engine::SceneManager::getInstance().end();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    engine::JavaBridge::getInstance().setBackend(nullptr);
+    window_.reset();
+    SDL_Quit();
+}
+
+int DesktopHost::run()
+{
+    std::string error;
+    window_ = DesktopWindow::open(kWindowTitle, frameBuffer_->getWidth(), frameBuffer_->getHeight(), error);
+    if (!window_) {
+        std::fprintf(stderr, "glimmerade: cannot open a window: %s\n", error.c_str());
+        return 1;
+    }
+    auto& scenes = engine::SceneManager::getInstance();
+    if (game_.launch) {
+        game_.launch(HostClock::getStartSeconds());
+    }
+    // After launch, so a game that resets the scene manager while starting keeps the window's renderer.
+    scenes.setFrameRenderer([this](engine::Scene& scene) {
+        engine::Renderer renderer(*frameBuffer_);
+        renderer.clear({ 0, 0, 0, 255 });
+        renderer.render(scene);
+    });
+
+    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
+    uint64_t frameStart = SDL_GetPerformanceCounter();
+    double dt = scenes.getAnimationInterval();
+    while (!quit_) {
+        const double at = time_ + dt;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            handleEvent(event, at);
+        }
+        flushPendingMove(at);
+        time_ = at;
+        scenes.mainLoop(float(dt));
+        afterFrame();
+
+        // Sleep out the rest of the frame interval, then measure the real time the frame took.
+        const double interval = scenes.getAnimationInterval();
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
+        if (spent < interval) {
+            SDL_Delay(uint32_t((interval - spent) * 1000));
+        }
+        const uint64_t now = SDL_GetPerformanceCounter();
+        dt = std::clamp(double(now - frameStart) / ticksPerSecond, 0.0, kLongestFrameSeconds);
+        frameStart = now;
+    }
+    if (recorder_) {
+        recorder_->quit(time_);
+    }
+    return 0;
+}
+
+void DesktopHost::afterFrame()
+{
+    if (const engine::WindowView* view = engine::SceneManager::getInstance().getWindowView();
+        view && !view->getViewName().empty() && view->getViewName() != window_->getTitle()) {
+        window_->setTitle(view->getViewName());
+    }
+    window_->draw(*frameBuffer_);
+    if (desktop_.screenshotAfter && !screenshotTaken_ && time_ >= *desktop_.screenshotAfter) {
+        screenshotTaken_ = true;
+        if (window_->writeScreenshot(desktop_.screenshotPath)) {
+            std::printf("wrote %s\n", desktop_.screenshotPath.c_str());
+        }
+    }
+    window_->show();
+    if (desktop_.quitAfter && time_ >= *desktop_.quitAfter) {
+        quit_ = true;
+    }
+}
+
+void DesktopHost::handleEvent(const SDL_Event& event, double at)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
+            touching_ = true;
+            touch(engine::TouchPhase::Began, window_->toPoint(event.button.x, event.button.y), at);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (touching_) {
+            pendingMove_ = window_->toPoint(event.motion.x, event.motion.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && touching_) {
+            touching_ = false;
+            touch(engine::TouchPhase::Ended, window_->toPoint(event.button.x, event.button.y), at);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (isBackKey(event.key.keysym.sym) && !event.key.repeat) {
+            engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, true);
+        }
+        break;
+    case SDL_KEYUP:
+        if (isBackKey(event.key.keysym.sym)) {
+            engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, false);
+            if (recorder_) {
+                recorder_->key(at, "back");
+            }
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            enterBackground(at);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            enterForeground(at);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A finger that leaves with the focus never lifts: the game must hear it go.
+            if (touching_) {
+                touching_ = false;
+                touch(engine::TouchPhase::Cancelled, pendingMove_.value_or(engine::Vec2()), at);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopHost::touch(engine::TouchPhase phase, engine::Vec2 point, double at)
+{
+    if (phase != engine::TouchPhase::Moved) {
+        flushPendingMove(at);
+    }
+    engine::EventDispatcher::getInstance().queueTouch(phase, 0, point);
+    if (recorder_) {
+        recorder_->touch(phase, at, point);
+    }
+}
+
+void DesktopHost::flushPendingMove(double at)
+{
+    if (const std::optional<engine::Vec2> move = std::exchange(pendingMove_, std::nullopt)) {
+        touch(engine::TouchPhase::Moved, *move, at);
+    }
+}
+
+// The game shell's background and foreground steps (GameStarter); a minimised window is an app in the background.
+void DesktopHost::enterBackground(double at)
+{
+    if (background_) {
+        return;
+    }
+    background_ = true;
+    if (game_.enterBackground) {
+        game_.enterBackground();
+    }
+    if (recorder_) {
+        recorder_->background(at);
+    }
+}
+
+void DesktopHost::enterForeground(double at)
+{
+    if (!background_) {
+        return;
+    }
+    background_ = false;
+    if (game_.enterForeground) {
+        game_.enterForeground();
+    }
+    if (recorder_) {
+        recorder_->foreground(at);
+    }
+}
+
+} // namespace host

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "engine/input/EventDispatcher.h"
+#include "hosts/common/GameStarter.h"
+#include "hosts/common/HostOptions.h"
+#include "hosts/desktop/DesktopOptions.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+union SDL_Event;
+
+namespace engine {
+class FrameBuffer;
+}
+
+namespace host {
+
+class DesktopWindow;
+class ScriptRecorder;
+
+/// The game in a window on the real clock: the mouse is the one finger, Escape and Backspace are the back key,
+/// minimising the window sends the game to the background and restoring it brings it back. While it lives it
+/// owns the engine's shared services (scene manager, audio through SDL_mixer, the Java-side stand-in, asset root).
+class DesktopHost {
+public:
+    /// Sets up the engine; the window opens in run().
+    DesktopHost(
+        const HostOptions& options, const DesktopOptions& desktop, const std::string& assetFolder, GameStarter game);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    /// Opens the window, launches the game and runs frames until the window closes. The process's exit code.
+    int run();
+
+private:
+    // Each takes the game time of the frame that will deliver the input, which is what a recording stores.
+    void handleEvent(const SDL_Event& event, double at);
+    void touch(engine::TouchPhase phase, engine::Vec2 point, double at);
+    void flushPendingMove(double at);
+    void enterBackground(double at);
+    void enterForeground(double at);
+    void afterFrame();
+
+    HostOptions options_;
+    DesktopOptions desktop_;
+    GameStarter game_;
+    std::unique_ptr<engine::FrameBuffer> frameBuffer_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::unique_ptr<ScriptRecorder> recorder_;
+    // Seconds of host time, frames in the background included, as the headless host counts them.
+    double time_ = 0;
+    bool touching_ = false;
+    // Mouse motion is folded into one move a frame, as a scripted drag moves.
+    std::optional<engine::Vec2> pendingMove_;
+    bool background_ = false;
+    bool screenshotTaken_ = false;
+    bool quit_ = false;
+};
+
+} // namespace host
