@@ -1,0 +1,34 @@
+#include "game/paint/DrawCopyManager.h"
+
+#include <cstring>
+
+namespace {
+
+struct CopyRow {
+    DrawCopyManager& manager;
+
+    bool operator()(const DrawRect&, int y, int firstX, int lastX, std::size_t offset) const
+    {
+        uint8_t* canvas = manager.getInitImage()->getData() + offset;
+        const uint8_t* source = manager.getDrawImage()->getData() + offset;
+        // memmove: nothing stops a caller from making one image both canvas and source.
+        if (!manager.getRangeImage()) {
+            std::memmove(canvas, source, std::size_t(lastX - firstX + 1) * 4);
+            return true;
+        }
+        bool wrote = false;
+        for (int x = firstX; x <= lastX; ++x, canvas += 4, source += 4) {
+            if (manager.getIsRange(x, y)) {
+                std::memmove(canvas, source, 4);
+                wrote = true;
+            }
+        }
+        return wrote;
+    }
+};
+
+} // namespace
+
+void DrawCopyManager::drawCopyData() { paintBatch(CopyRow { *this }); }
+
+void DrawCopyManager::onDrawCopyImage(int x, int y) { paintPixel({}, x, y, CopyRow { *this }); }

@@ -1,0 +1,168 @@
+#include "game/paint/DrawImageManager.h"
+
+#include "engine/scene/SceneManager.h"
+
+#include <cmath>
+
+namespace {
+
+DrawImageManager* instance = nullptr;
+
+constexpr float kTickSeconds = 0.05f;
+constexpr const char* kTickKey = "DrawImageManager::update";
+constexpr int kZOrder = 1000;
+constexpr std::size_t kBatch = 100;
+// The cover kind costs a square root and a division a pixel.
+constexpr std::size_t kCoverBatch = 50;
+constexpr float kCopyBandHalfThickness = 5;
+
+} // namespace
+
+DrawImageManager* DrawImageManager::getInstance()
+{
+    if (!instance) {
+        auto* manager = new DrawImageManager();
+        instance = engine::autoreleaseIfInitialised(manager, manager->init());
+        if (engine::Scene* scene = engine::SceneManager::getInstance().getRunningScene()) {
+            scene->addChild(instance, kZOrder);
+        }
+    }
+    return instance;
+}
+
+DrawImageManager::~DrawImageManager()
+{
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void DrawImageManager::onEnter()
+{
+    DrawCopyManager::onEnter();
+    schedule([this](float dt) { update(dt); }, kTickSeconds, kTickKey);
+}
+
+void DrawImageManager::onExit()
+{
+    unschedule(kTickKey);
+    DrawCopyManager::onExit();
+}
+
+void DrawImageManager::addDrawImage(engine::Sprite* sprite, const std::string& initName, const std::string& drawName,
+    const std::string& rangeName, DRAWTYPE drawType, int radius, bool isAuto)
+{
+    drawSprite = sprite;
+    setIsAuto(isAuto);
+    setRadius(radius);
+    setDrawType(drawType);
+    setInitImage(getInitImageIcon(initName));
+    setDrawImage(getDrawImageIcon(drawName));
+    setRangeImage(getRangeImageIcon(rangeName));
+}
+
+void DrawImageManager::onBeganTouch(const engine::Vec2& point)
+{
+    // Outside a set-up stroke (after its clean-up, before the next addDrawImage) positions have nothing to paint
+    // and would otherwise be painted later with another stroke's pictures.
+    if (!getDrawImage()) {
+        return;
+    }
+    touchEnded = false;
+    lastPoint = point;
+    decodePointVector(point);
+}
+
+void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
+{
+    if (!getDrawImage()) {
+        return;
+    }
+    decodePointVector(point);
+    if (getIsAuto()) {
+        const float dx = point.x - lastPoint.x;
+        const float dy = point.y - lastPoint.y;
+        // Infinite for a vertical move; s / slope is then 0, and a move of no length gives no bands at all.
+        const float slope = dy / dx;
+        if (!(std::fabs(dx) > std::fabs(dy))) {
+            const int steps = int(dy > 0 ? std::fabs(dy + 0.5f) : std::fabs(dy - 0.5f));
+            for (int step = 0; step < steps; ++step) {
+                const float s = dy > 0 ? float(step) : -float(step);
+                decodeLineVector({ lastPoint.x + s / slope, lastPoint.y + s }, true);
+            }
+        } else {
+            const int steps = int(dx > 0 ? std::fabs(dx + 0.5f) : std::fabs(dx - 0.5f));
+            for (int step = 0; step < steps; ++step) {
+                const float s = dx > 0 ? float(step) : -float(step);
+                decodeLineVector({ lastPoint.x + s, lastPoint.y + s * slope }, false);
+            }
+        }
+    }
+    if (updateLast) {
+        lastPoint = point;
+    }
+}
+
+void DrawImageManager::onEndTouch() { touchEnded = true; }
+
+void DrawImageManager::cancelDrawImage()
+{
+    rectQueue.clear();
+    rectBatch.clear();
+    releaseStroke();
+}
+
+void DrawImageManager::decodePointVector(const engine::Vec2& point)
+{
+    const auto r = float(getRadius());
+    rectQueue.push_back({ int32_t(point.x - r), int32_t(point.x + r), int32_t(point.y - r), int32_t(point.y + r),
+        int32_t(point.x), int32_t(point.y), true });
+}
+
+void DrawImageManager::decodeLineVector(const engine::Vec2& point, bool vertical)
+{
+    const float h = getDrawType() == DRAWTYPE_COPY ? kCopyBandHalfThickness : 0;
+    const auto r = float(getRadius());
+    const float across = vertical ? r : h;
+    const float along = vertical ? h : r;
+    rectQueue.push_back({ int32_t(point.x - across), int32_t(point.x + across), int32_t(point.y - along),
+        int32_t(point.y + along), int32_t(point.x), int32_t(point.y), false });
+}
+
+void DrawImageManager::update(float)
+{
+    if (rectQueue.empty()) {
+        if (touchEnded) {
+            releaseStroke();
+        }
+        return;
+    }
+    const std::size_t limit = getDrawType() == DRAWTYPE_COVER ? kCoverBatch : kBatch;
+    const auto count = std::ptrdiff_t(std::min(rectQueue.size(), limit));
+    rectBatch.assign(rectQueue.begin(), rectQueue.begin() + count);
+    rectQueue.erase(rectQueue.begin(), rectQueue.begin() + count);
+    switch (getDrawType()) {
+    case DRAWTYPE_COPY:
+        drawCopyData();
+        break;
+    case DRAWTYPE_COVER:
+        drawCoverData();
+        break;
+    case DRAWTYPE_CLEAR:
+        drawClearData();
+        break;
+    }
+    rectBatch.clear();
+    addSpriteTexture();
+}
+
+void DrawImageManager::releaseStroke()
+{
+    touchEnded = false;
+    drawImageCache.clear();
+    rangeImageCache.clear();
+    // The caches owned these pictures; a point given later must not reach them.
+    setDrawImage(nullptr);
+    setRangeImage(nullptr);
+    drawSprite = nullptr;
+}

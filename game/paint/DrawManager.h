@@ -1,0 +1,167 @@
+#pragma once
+
+#include "engine/base/RefPtr.h"
+#include "engine/image/Image.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "game/paint/DrawImageIcon.h"
+#include "game/paint/DrawRect.h"
+#include "game/paint/DrawType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+/// The pixel store behind a paintable layer sprite: the canvas (init image), the picture paint is taken from (draw
+/// image) and an optional stencil (range image), each cached by file path, plus the brush rectangles to paint.
+/// Sprite point (x, y), origin at the sprite's bottom-left, lies at byte 4 x (x + W x (H - y)) of a W x H image:
+/// row y = 0 falls past the data and is never painted, y = H is the top row.
+class DrawManager : public engine::Node {
+public:
+    /// The canvas being painted; owned by the init-image cache. Null until a stroke is set up.
+    virtual engine::Image* getInitImage() const { return InitImage; }
+    virtual void setInitImage(engine::Image* value) { InitImage = value; }
+    /// The picture paint is taken from; owned by the draw-image cache. Null while no stroke is set up.
+    virtual engine::Image* getDrawImage() const { return DrawImage; }
+    virtual void setDrawImage(engine::Image* value) { DrawImage = value; }
+    /// The stencil (alpha 0: copy and cover leave the canvas alone); owned by the range-image cache, null for none.
+    virtual engine::Image* getRangeImage() const { return RangeImage; }
+    virtual void setRangeImage(engine::Image* value) { RangeImage = value; }
+    /// Whether strokes are filled in between touch points.
+    virtual bool getIsAuto() const { return IsAuto; }
+    virtual void setIsAuto(bool value) { IsAuto = value; }
+    /// Brush radius in pixels, greater than 0.
+    virtual int getRadius() const { return Radius; }
+    virtual void setRadius(int value);
+    virtual DRAWTYPE getDrawType() const { return DrawType; }
+    virtual void setDrawType(DRAWTYPE value) { DrawType = value; }
+
+    /// The canvas kept under a picture path: the first cached one, else the file loaded into a new cached image
+    /// (empty when it cannot be loaded). Lives as long as the manager.
+    engine::Image* getInitImageIcon(const std::string& name);
+    /// The same on the draw-image cache, which is emptied when a stroke has ended and drained.
+    engine::Image* getDrawImageIcon(const std::string& name);
+    /// The same on the range-image cache; null, caching nothing, for a name that is empty or lacks ".png".
+    engine::Image* getRangeImageIcon(const std::string& name);
+    /// Reloads the canvas kept under `name` from its file. The sprite is the caller's to reset.
+    void clearDrawImage(const std::string& name);
+
+    /// False only where the range image has alpha 0 at (x, y), taken on the range image's own size; true without a
+    /// range image and for points outside its data.
+    bool getIsRange(int x, int y) const
+    {
+        if (!RangeImage) {
+            return true;
+        }
+        const int64_t offset
+            = 4 * (int64_t(x) + int64_t(RangeImage->getWidth()) * (int64_t(RangeImage->getHeight()) - y));
+        // A range image shorter than the canvas gives negative offsets; they lie outside it like those past its end.
+        if (offset < 0 || uint64_t(offset) >= RangeImage->getDataLen()) {
+            return true;
+        }
+        return RangeImage->getData()[offset + 3] != 0;
+    }
+
+    /// Gives the draw sprite a new texture made from the whole canvas, if the last painter pass wrote a pixel.
+    void addSpriteTexture();
+
+    /// Rectangles waiting for the tick, oldest first.
+    const std::deque<DrawRect>& getRectQueue() const { return rectQueue; }
+
+protected:
+    DrawManager() = default;
+    ~DrawManager() override = default;
+
+    /// Called with (rect, y, firstX, lastX, offset) for each row of each batch rectangle, in batch order, with the
+    /// columns a painter may touch: on the canvas, inside the circle for circle brushes, and readable in the draw
+    /// image; offset is the byte of (firstX, y). The painter returns whether it wrote a pixel. Paints nothing
+    /// without a canvas or a draw image. Clears the changed flag first.
+    template <typename RowPainter> void paintBatch(RowPainter&& paintRow);
+    /// The same for the single pixel (x, y) of `rect`, if its offset lies in both images; only sets the flag.
+    template <typename RowPainter> void paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow);
+
+    std::vector<DrawRect> rectBatch;
+    std::deque<DrawRect> rectQueue;
+    std::vector<DrawImageIcon> initImageCache;
+    std::vector<DrawImageIcon> drawImageCache;
+    std::vector<DrawImageIcon> rangeImageCache;
+    /// Set when a pixel operation has written a pixel; cleared at the start of every painter pass.
+    bool changed = false;
+    /// Held, so a room that goes away mid-stroke never leaves a dangling sprite here.
+    engine::RefPtr<engine::Sprite> drawSprite;
+
+private:
+    /// How many pixels from the start of both images' data may be painted: offsets below both data lengths.
+    int64_t paintablePixels() const;
+
+    engine::Image* InitImage = nullptr;
+    engine::Image* DrawImage = nullptr;
+    engine::Image* RangeImage = nullptr;
+    bool IsAuto = false;
+    int Radius = 1;
+    DRAWTYPE DrawType = DRAWTYPE_COPY;
+};
+
+template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRow)
+{
+    changed = false;
+    if (!InitImage || !DrawImage) {
+        return;
+    }
+    const int64_t width = InitImage->getWidth();
+    const int64_t height = InitImage->getHeight();
+    const int64_t pixels = paintablePixels();
+    const int64_t radius = Radius;
+    // Within one rectangle every pixel is visited once and its new bytes depend on that pixel alone, so going row by
+    // row gives the same bytes as going column by column while touching memory in order. Rectangles keep batch
+    // order: a pixel under several of them is blended once per rectangle.
+    for (const DrawRect& rect : rectBatch) {
+        // Row 0 lies past the data; column W would land on the next row down, at the layer's opposite edge.
+        const int64_t firstY = std::max<int64_t>(rect.minY, 1);
+        const int64_t lastY = std::min<int64_t>(rect.maxY, height);
+        for (int64_t y = firstY; y <= lastY; ++y) {
+            const int64_t rowStart = width * (height - y);
+            int64_t firstX = std::max<int64_t>(rect.minX, 0);
+            int64_t lastX = std::min({ int64_t(rect.maxX), width - 1, pixels - 1 - rowStart });
+            if (rect.isCircle) {
+                const int64_t dy = y - rect.centerY;
+                const int64_t room = radius * radius - dy * dy;
+                if (room <= 0) {
+                    continue;
+                }
+                // The widest reach with reach^2 < room, so that dx^2 + dy^2 < Radius^2 exactly.
+                auto reach = int64_t(std::sqrt(double(room - 1)));
+                while (reach * reach >= room) {
+                    --reach;
+                }
+                while ((reach + 1) * (reach + 1) < room) {
+                    ++reach;
+                }
+                firstX = std::max(firstX, rect.centerX - reach);
+                lastX = std::min(lastX, rect.centerX + reach);
+            }
+            if (firstX <= lastX
+                && paintRow(rect, int(y), int(firstX), int(lastX), std::size_t(4 * (rowStart + firstX)))) {
+                changed = true;
+            }
+        }
+    }
+}
+
+template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow)
+{
+    if (!InitImage || !DrawImage) {
+        return;
+    }
+    const int64_t pixel = int64_t(x) + int64_t(InitImage->getWidth()) * (int64_t(InitImage->getHeight()) - y);
+    if (pixel < 0 || pixel >= paintablePixels()) {
+        return;
+    }
+    if (paintRow(rect, y, x, x, std::size_t(4 * pixel))) {
+        changed = true;
+    }
+}
