@@ -1,5 +1,6 @@
 // One frame of 40 sprites of 256 x 256, scaled 1.2, turned 15 degrees, at opacity 0.8: through the scene graph and
-// the renderer, against pixman compositing the same pictures with the same transforms directly.
+// the renderer, against pixman compositing the same pictures with the same transforms directly. And a full-window
+// opaque backdrop against a memcpy of its bytes.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <pixman.h>
 
@@ -141,7 +143,36 @@ void frameSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Args({ 768, 1024 })->Args({ 1536, 2048 })->Unit(benchmark::kMillisecond);
 }
 
+// A full-window opaque backdrop on whole pixels, the commonest draw of the game, against copying its bytes.
+void BM_OpaqueBackdropBlit(benchmark::State& state)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    std::vector<uint8_t> rgba(std::size_t(width) * height * 4, 255);
+    RefPtr<Image> image = Image::create();
+    image->initWithRawData(std::move(rgba), width, height);
+    RefPtr<Sprite> backdrop = Sprite::createWithTexture(Texture::createWithImage(*image));
+    backdrop->setPosition(width / 2.0f, height / 2.0f);
+    FrameBuffer target(width, height);
+    for (auto _ : state) {
+        Renderer(target).render(*backdrop);
+        benchmark::DoNotOptimize(target.getPixels());
+    }
+}
+
+void BM_MemcpyOfBackdrop(benchmark::State& state)
+{
+    const std::size_t words = std::size_t(state.range(0)) * std::size_t(state.range(1));
+    std::vector<uint32_t> source(words, 0xffffffffu), target(words);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), words * 4);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 BENCHMARK(BM_DirectPixmanComposite)->Apply(frameSizes);
 BENCHMARK(BM_SceneGraphRenderer)->Apply(frameSizes);
+BENCHMARK(BM_MemcpyOfBackdrop)->Args({ 768, 1024 })->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpaqueBackdropBlit)->Args({ 768, 1024 })->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -41,6 +41,7 @@ bool Texture::initWithImage(const Image& image, const std::string& fileName)
     releaseImages();
     pixels_.clear();
     width_ = height_ = 0;
+    opaque_ = false;
     fileName_ = fileName;
     if (image.isEmpty()) {
         return false;
@@ -49,6 +50,7 @@ bool Texture::initWithImage(const Image& image, const std::string& fileName)
     height_ = image.getHeight();
     pixels_.resize(std::size_t(width_) * std::size_t(height_));
     premultiplyRgba(image.getData(), pixels_.size(), pixels_.data());
+    opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; });
     return wrapPixels();
 }
 
@@ -56,6 +58,7 @@ bool Texture::initWithSize(int width, int height)
 {
     releaseImages();
     fileName_.clear();
+    opaque_ = false;
     pixels_.assign(std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)), 0);
     width_ = pixels_.empty() ? 0 : width;
     height_ = pixels_.empty() ? 0 : height;

@@ -41,6 +41,8 @@ public:
     /// One point per pixel.
     Size getContentSize() const { return { float(width_), float(height_) }; }
     const std::string& getFileName() const { return fileName_; }
+    /// Every pixel of the picture has alpha 255 (never true for a render texture's drawable pixels).
+    bool isOpaque() const { return opaque_; }
     /// width x height premultiplied ARGB32 words, or null when empty.
     const uint32_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
@@ -65,6 +67,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::string fileName_;
+    bool opaque_ = false;
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     mutable std::vector<TintedCopy> tinted_;

@@ -108,6 +108,11 @@ void Renderer::drawTexture(
     const int right = std::min(texture.getPixelsWide(), int(std::lround(textureRect.getMaxX())));
     const int bottom = std::min(texture.getPixelsHigh(), int(std::lround(textureRect.getMaxY())));
     const PixelBox& clip = currentClip();
+    // A render texture cannot show itself while it is being drawn into.
+    if (texture.getPixmanImage() == target_) {
+        ++stats_.skipped;
+        return;
+    }
     if (style.opacity == 0 || right <= left || bottom <= top || clip.isEmpty()) {
         ++stats_.skipped;
         return;
@@ -178,9 +183,13 @@ void Renderer::drawTexture(
         const pixman_color_t color { 0, 0, 0, widen(style.opacity) };
         mask.image = pixman_image_create_solid_fill(&color);
     }
-    const pixman_op_t op = style.blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    pixman_op_t op = style.blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
 
     if (blit) {
+        // An opaque picture over anything is a copy, several times cheaper than blending (full-screen backdrops).
+        if (op == PIXMAN_OP_OVER && !mask.image && texture.isOpaque()) {
+            op = PIXMAN_OP_SRC;
+        }
         const int offsetX = int(std::lround(fx)), offsetY = int(std::lround(fy));
         pixman_image_composite32(op, source.image, mask.image, target_, box.x0 - offsetX, box.y0 - offsetY, 0, 0,
             box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);

@@ -34,6 +34,8 @@ TEST(ImageTexture, KeepsPremultipliedArgbWords_WhenMadeFromStraightRgba)
     EXPECT_EQ(texture->getPixelsHigh(), 2);
     EXPECT_EQ(texture->getContentSize(), engine::Size(2, 2));
     EXPECT_EQ(texture->getFileName(), "");
+    EXPECT_FALSE(texture->isOpaque());
+    EXPECT_TRUE(Texture::createWithImage(*imageOf({ 1, 2, 3, 255, 4, 5, 6, 255 }, 2, 1))->isOpaque());
     const uint32_t* words = texture->getPixels();
     EXPECT_EQ(words[0], 0xffff8000u);
     EXPECT_EQ(words[1], 0x80643219u); // 200 * 128 / 255 = 100.4, 100 * 128 / 255 = 50.2, 50 * 128 / 255 = 25.1

@@ -131,6 +131,19 @@ TEST_F(RenderTextureFixture, SpriteShowsPixelsUpright_WhenDrawnOnScreen)
         std::vector<uint32_t>(throughTexture.getPixels(), throughTexture.getPixels() + 100));
 }
 
+TEST_F(RenderTextureFixture, OwnSpriteIsSkipped_WhenDrawnIntoItself)
+{
+    RefPtr<RenderTexture> target = RenderTexture::create(4, 3);
+    target->beginWithClear(0, 1, 0, 1);
+    target->end();
+    target->setPosition(2, 1.5f);
+    target->begin();
+    target->drawNode(*target);
+    EXPECT_EQ(target->getRenderer().getStats().skipped, 1u);
+    target->end();
+    EXPECT_EQ(target->getTexture()->getPixels()[0], 0xff00ff00u);
+}
+
 TEST_F(RenderTextureFixture, SaveWritesPixelsOfNextFrame_AndReportsOnEngineThread)
 {
     SceneManager& manager = SceneManager::getInstance();
