@@ -47,7 +47,7 @@ void drawChecker(cairo_t* cr, double x, double y, double w, double h)
     cairo_clip(cr);
     for (int row = 0; row * 8 < h; ++row) {
         for (int col = 0; col * 8 < w; ++col) {
-            const double shade = (row + col) % 2 ? 0.86 : 0.95;
+            const double shade = (row + col) % 2 ? 0.62 : 0.74;
             cairo_set_source_rgb(cr, shade, shade, shade);
             cairo_rectangle(cr, x + col * 8, y + row * 8, 8, 8);
             cairo_fill(cr);
