@@ -51,4 +51,11 @@ protected:
     float duration_ = 0;
 };
 
+/// Hands a freshly made action to the autorelease pool, as every action factory does.
+template <typename T> T* autoreleased(T* action)
+{
+    action->autorelease();
+    return action;
+}
+
 } // namespace engine

@@ -36,7 +36,22 @@ void ActionManager::markRemoved(Entry& entry)
     entry.removed = true;
     entry.action->stop();
     if (!updating_) {
-        std::erase_if(entries_, [](const Entry& candidate) { return candidate.removed; });
+        purgeRemoved();
+    }
+}
+
+void ActionManager::purgeRemoved()
+{
+    // Releasing an action can free a node its call-back holds, and that node's destructor comes back here;
+    // so removed actions leave the list first and are released once it is whole again.
+    std::vector<RefPtr<Action>> released;
+    for (Entry& entry : entries_) {
+        if (entry.removed) {
+            released.push_back(std::move(entry.action));
+        }
+    }
+    if (!released.empty()) {
+        std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
     }
 }
 
@@ -158,7 +173,7 @@ void ActionManager::update(float dt)
         }
     }
     updating_ = false;
-    std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
+    purgeRemoved();
     for (Entry& entry : entries_) {
         entry.waitingForNextUpdate = false;
     }

@@ -41,6 +41,7 @@ private:
     };
 
     void markRemoved(Entry& entry);
+    void purgeRemoved();
 
     std::vector<Entry> entries_;
     bool updating_ = false;

@@ -129,6 +129,15 @@ void EventDispatcher::queueKey(KeyCode code, bool pressed)
     queue_.push_back(event);
 }
 
+void EventDispatcher::discardInput()
+{
+    queue_.clear();
+    for (const auto& [touchId, touch] : activeTouches_) {
+        forgetClaims(touchId);
+    }
+    activeTouches_.clear();
+}
+
 void EventDispatcher::dispatchQueuedEvents(Node* scene)
 {
     std::vector<QueuedEvent> events;
@@ -138,6 +147,15 @@ void EventDispatcher::dispatchQueuedEvents(Node* scene)
             dispatchTouch(event.phase, event.touchId, event.location, scene);
         } else {
             dispatchKey(event.key, event.pressed, scene);
+        }
+    }
+}
+
+void EventDispatcher::forgetClaims(int touchId)
+{
+    for (const auto& listener : listeners_) {
+        if (listener->type_ == EventListener::Type::TouchOneByOne) {
+            static_cast<EventListenerTouchOneByOne*>(listener.get())->claimedTouches_.erase(touchId);
         }
     }
 }
@@ -164,7 +182,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
     Event event;
     for (const RefPtr<EventListener>& base : listenersInPriorityOrder(EventListener::Type::TouchOneByOne, scene)) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
-        if (!listener->registered_ || !listener->isEnabled()) {
+        // An earlier handler may have taken this listener's node out of the scene.
+        if (!listener->registered_ || !listener->isEnabled() || !listener->node_->isRunning()) {
             continue;
         }
         bool claimed = false;
@@ -190,6 +209,11 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         }
     }
     --dispatching_;
+    // Also drop the claim of a claimer that was skipped because its node was out of the scene, which would
+    // otherwise receive the moves of the next touch of this id.
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        forgetClaims(touchId);
+    }
     forgetRemovedListeners();
 }
 
@@ -199,7 +223,7 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed, Node* scene)
     Event event;
     for (const RefPtr<EventListener>& base : listenersInPriorityOrder(EventListener::Type::Keyboard, scene)) {
         auto* listener = static_cast<EventListenerKeyboard*>(base.get());
-        if (!listener->registered_ || !listener->isEnabled()) {
+        if (!listener->registered_ || !listener->isEnabled() || !listener->node_->isRunning()) {
             continue;
         }
         const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;

@@ -32,6 +32,8 @@ public:
     void queueKey(KeyCode code, bool pressed);
     void dispatchQueuedEvents(Node* scene);
     bool hasQueuedEvents() const { return !queue_.empty(); }
+    /// Forgets queued input and the touches in progress (shutdown, tests).
+    void discardInput();
 
     /// Delivers at once, to the listeners of the given scene.
     void dispatchTouch(TouchPhase phase, int touchId, const Vec2& location, Node* scene);
@@ -52,6 +54,7 @@ private:
 
     std::vector<RefPtr<EventListener>> listenersInPriorityOrder(EventListener::Type type, Node* scene) const;
     void forgetRemovedListeners();
+    void forgetClaims(int touchId);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> activeTouches_;

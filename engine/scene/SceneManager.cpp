@@ -87,6 +87,7 @@ void SceneManager::mainLoop(float dt)
     applyPendingScene();
     EventDispatcher::getInstance().dispatchQueuedEvents(runningScene_.get());
     runPostedWork();
+    Scheduler::getInstance().beginFrameUpdate();
     ActionManager::getInstance().update(dt);
     Scheduler::getInstance().update(dt);
     if (runningScene_ && frameRenderer_) {
@@ -109,6 +110,7 @@ void SceneManager::end()
     ActionManager::getInstance().removeAllActions();
     Scheduler::getInstance().unscheduleAll();
     EventDispatcher::getInstance().removeAllEventListeners();
+    EventDispatcher::getInstance().discardInput();
     {
         std::lock_guard<std::mutex> lock(postedMutex_);
         postedWork_.clear();

@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include "engine/base/FrameTime.h"
+#include "engine/base/RefPtr.h"
 
 #include <algorithm>
 
@@ -128,8 +129,10 @@ void Scheduler::advance(size_t index, double dt)
         timer.elapsed = everyFrame ? 0 : std::max(0.0, timer.elapsed - due);
         ++timer.timesFired;
         timer.removed = lastFire;
-        // A copy, since the callback may reschedule its own key and so replace this timer.
+        // A copy, since the callback may reschedule its own key and so replace this timer; and the node
+        // stays alive through a callback that removes it from the scene.
         const SchedulerCallback callback = timer.callback;
+        const RefPtr<Node> target = timer.target;
         callback(static_cast<float>(sinceLastFire));
         if (lastFire || everyFrame) {
             return;

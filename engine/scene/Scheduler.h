@@ -25,13 +25,16 @@ public:
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
 
-    /// Callbacks scheduled during an update begin with the next one.
+    /// Callbacks scheduled from here until the end of the next update() begin with the update after it:
+    /// the frame loop calls this before advancing actions, whose call-backs may schedule timers.
+    void beginFrameUpdate() { updating_ = true; }
+    /// Callbacks scheduled during an update begin with the next one. The target is retained during its callback.
     void update(float dt);
 
 private:
     struct Timer {
         SchedulerCallback callback;
-        const Node* target = nullptr;
+        Node* target = nullptr;
         std::string key;
         double interval = 0;
         double delay = 0;

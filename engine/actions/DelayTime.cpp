@@ -1,0 +1,9 @@
+#include "engine/actions/DelayTime.h"
+
+namespace engine {
+
+DelayTime* DelayTime::create(float duration) { return autoreleased(new DelayTime(duration)); }
+
+DelayTime* DelayTime::clone() const { return create(duration_); }
+
+} // namespace engine

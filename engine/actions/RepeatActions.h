@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/actions/ChildClock.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+
+/// Runs an action a number of times in a row, each round starting from where the last one left the target.
+/// Time splits exactly between rounds. Retains the action.
+class Repeat : public ActionInterval {
+public:
+    /// Null when the action is null.
+    static Repeat* create(FiniteTimeAction* action, unsigned times);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    /// Under an easing: runs the rounds up to progress x duration, forwards only.
+    void update(float progress) override;
+    Repeat* clone() const override;
+
+private:
+    Repeat(FiniteTimeAction* action, unsigned times);
+    void advanceTo(double time);
+
+    RefPtr<FiniteTimeAction> action_;
+    unsigned times_;
+    unsigned roundsDone_ = 0;
+    double roundStart_ = 0;
+    ChildClock clock_;
+};
+
+/// Runs an action over and over until stopped; never done. An action of no duration runs once per frame.
+class RepeatForever : public ActionInterval {
+public:
+    /// Null when the action is null.
+    static RepeatForever* create(FiniteTimeAction* action);
+
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    bool isDone() const override { return false; }
+    void step(float dt) override;
+    void update(float /*progress*/) override { }
+    RepeatForever* clone() const override;
+
+private:
+    explicit RepeatForever(FiniteTimeAction* action);
+
+    RefPtr<FiniteTimeAction> action_;
+    double roundTime_ = 0;
+    ChildClock clock_;
+};
+
+} // namespace engine

@@ -1,0 +1,218 @@
+#include "SceneFixture.h"
+#include "engine/input/EventDispatcher.h"
+
+using namespace engine;
+
+namespace {
+
+struct ListenerSpec {
+    bool claims = false;
+    bool swallows = false;
+};
+
+} // namespace
+
+class InputTest : public SceneFixture {
+protected:
+    /// A node under parent whose listener writes "name phase" to the log.
+    Node* addListenerNode(Node& parent, const std::string& name, int z, ListenerSpec spec = {})
+    {
+        Node* node = Node::create();
+        parent.addChild(node, z, name);
+        listen(node, name, spec);
+        return node;
+    }
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, ListenerSpec spec)
+    {
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(spec.swallows);
+        listener->onTouchBegan = [this, name, spec](Touch*, Event*) {
+            log_.push_back(name + " began");
+            return spec.claims;
+        };
+        listener->onTouchMoved = [this, name](Touch*, Event*) { log_.push_back(name + " moved"); };
+        listener->onTouchEnded = [this, name](Touch*, Event*) { log_.push_back(name + " ended"); };
+        listener->onTouchCancelled = [this, name](Touch*, Event*) { log_.push_back(name + " cancelled"); };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+    void touch(TouchPhase phase, int id = 1, Vec2 location = { 10, 10 })
+    {
+        dispatcher().dispatchTouch(phase, id, location, &scene());
+    }
+    void tap(int id = 1)
+    {
+        touch(TouchPhase::Began, id);
+        touch(TouchPhase::Moved, id);
+        touch(TouchPhase::Ended, id);
+    }
+    static EventDispatcher& dispatcher() { return EventDispatcher::getInstance(); }
+
+    std::vector<std::string> log_;
+};
+
+TEST_F(InputTest, Listeners_AreAskedInReverseDrawOrder)
+{
+    Node* a = addListenerNode(scene(), "a", 0);
+    addListenerNode(scene(), "b", -1);
+    addListenerNode(scene(), "c", 1);
+    addListenerNode(*a, "a1", -1);
+    addListenerNode(*a, "a2", 0);
+    addListenerNode(scene(), "d", 0);
+    // Drawn: b, a1, a, a2, d, c.
+    touch(TouchPhase::Began);
+    EXPECT_EQ(log_, (std::vector<std::string> { "c began", "d began", "a2 began", "a began", "a1 began", "b began" }));
+}
+
+TEST_F(InputTest, Claimer_AloneReceivesTheMovesAndTheEnd)
+{
+    addListenerNode(scene(), "low", 0);
+    addListenerNode(scene(), "claims", 1, { .claims = true });
+    addListenerNode(scene(), "top", 2);
+    tap();
+    EXPECT_EQ(
+        log_, (std::vector<std::string> { "top began", "claims began", "low began", "claims moved", "claims ended" }));
+}
+
+TEST_F(InputTest, SwallowingClaimer_HidesTheTouchFromLaterListeners)
+{
+    addListenerNode(scene(), "below", 0, { .claims = true });
+    addListenerNode(scene(), "swallows", 1, { .claims = true, .swallows = true });
+    addListenerNode(scene(), "declines", 2, { .claims = false, .swallows = true });
+    tap();
+    touch(TouchPhase::Began, 2);
+    touch(TouchPhase::Cancelled, 2);
+    EXPECT_EQ(log_,
+        (std::vector<std::string> { "declines began", "swallows began", "swallows moved", "swallows ended",
+            "declines began", "swallows began", "swallows cancelled" }));
+}
+
+TEST_F(InputTest, ListenerOfANodeOutsideTheRunningScene_IsSkipped)
+{
+    RefPtr<Node> loose = Node::create();
+    listen(loose, "loose", { .claims = true, .swallows = true });
+    RefPtr<Scene> other = Scene::create();
+    addListenerNode(*other, "other scene", 0, { .claims = true, .swallows = true });
+    addListenerNode(scene(), "inside", 0);
+    Node* hidden = addListenerNode(scene(), "hidden", 0);
+    hidden->setVisible(false);
+    touch(TouchPhase::Began);
+    // Visibility is the handler's own business.
+    EXPECT_EQ(log_, (std::vector<std::string> { "hidden began", "inside began" }));
+}
+
+TEST_F(InputTest, Listener_GoesAwayWithItsNode)
+{
+    Node* node = addListenerNode(scene(), "gone", 0);
+    runFrames(1);
+    EXPECT_EQ(dispatcher().getListenerCount(), 1u);
+    node->removeFromParent();
+    EXPECT_EQ(dispatcher().getListenerCount(), 0u);
+    touch(TouchPhase::Began);
+    EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(InputTest, ListenerRemovedDuringDispatch_IsNotAskedAfterwards)
+{
+    RefPtr<Node> kept = addListenerNode(scene(), "kept", 0);
+    Node* freed = addListenerNode(scene(), "freed", 0);
+    runFrames(1);
+    Node* upper = Node::create();
+    scene().addChild(upper, 1);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        log_.push_back("upper began");
+        kept->removeFromParent();
+        if (freed) {
+            freed->removeFromParent();
+            freed = nullptr;
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, upper);
+    touch(TouchPhase::Began);
+    touch(TouchPhase::Began, 2);
+    EXPECT_EQ(log_, (std::vector<std::string> { "upper began", "upper began" }));
+}
+
+TEST_F(InputTest, ClaimerThatSelfRemoves_DuringBeganDoesNotClaim)
+{
+    addListenerNode(scene(), "below", 0, { .claims = true });
+    Node* upper = Node::create();
+    scene().addChild(upper, 1);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        dispatcher().removeEventListener(listener);
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, upper);
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string> { "below began", "below moved", "below ended" }));
+}
+
+TEST_F(InputTest, ClaimLostWhileOutsideTheScene_DoesNotCarryToTheNextTouch)
+{
+    RefPtr<Node> wanderer = Node::create();
+    scene().addChild(wanderer);
+    bool accepts = true;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) { return accepts; };
+    listener->onTouchMoved = [&](Touch*, Event*) { log_.push_back("moved"); };
+    listener->onTouchEnded = [&](Touch*, Event*) { log_.push_back("ended"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, wanderer);
+
+    touch(TouchPhase::Began);
+    wanderer->removeFromParentAndCleanup(false);
+    touch(TouchPhase::Ended);
+    scene().addChild(wanderer);
+    accepts = false;
+    tap();
+    EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(InputTest, Touch_CarriesWorldLocationsAndItsPreviousOne)
+{
+    std::vector<Vec2> seen;
+    Node* node = Node::create();
+    scene().addChild(node);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* touch, Event*) {
+        seen.push_back(touch->getLocation());
+        return true;
+    };
+    listener->onTouchMoved = [&](Touch* touch, Event*) {
+        seen.push_back(touch->getPreviousLocation());
+        seen.push_back(touch->getLocation());
+    };
+    listener->onTouchEnded = [&](Touch* touch, Event*) { seen.push_back(touch->getStartLocation()); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    touch(TouchPhase::Began, 3, { 5, 6 });
+    touch(TouchPhase::Moved, 3, { 7, 9 });
+    touch(TouchPhase::Ended, 3, { 8, 9 });
+    EXPECT_EQ(seen, (std::vector<Vec2> { { 5, 6 }, { 5, 6 }, { 7, 9 }, { 5, 6 } }));
+    EXPECT_EQ(dispatcher().getActiveTouchCount(), 0u);
+}
+
+TEST_F(InputTest, KeyRelease_ReachesKeyboardListenersOfTheRunningScene)
+{
+    std::vector<int> released;
+    int pressed = 0;
+    auto listenOnKeys = [&](Node* node) {
+        auto* listener = EventListenerKeyboard::create();
+        listener->onKeyReleased = [&](KeyCode code, Event*) { released.push_back(static_cast<int>(code)); };
+        listener->onKeyPressed = [&](KeyCode, Event*) { ++pressed; };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    };
+    Node* node = Node::create();
+    scene().addChild(node);
+    listenOnKeys(node);
+    RefPtr<Node> loose = Node::create();
+    listenOnKeys(loose);
+    dispatcher().queueKey(KeyCode::Back, true);
+    dispatcher().queueKey(KeyCode::Back, false);
+    EXPECT_TRUE(released.empty());
+    runFrames(1);
+    EXPECT_EQ(released, std::vector<int> { 6 });
+    EXPECT_EQ(pressed, 1);
+}
