@@ -1,0 +1,78 @@
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/particles/ParticleEmitterConfig.h"
+#include "engine/particles/PropertyList.h"
+#include "engine/scenefile/SceneReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssetDir = GLIMMERADE_ASSET_DIR;
+
+std::vector<std::string> filesWithExtension(const std::string& extension)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssetDir))
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            names.push_back(entry.path().lexically_relative(kAssetDir).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The game's own loaders see the folder through the engine's file lookup; any complaint they log is a fault
+// of the assets (a missing picture, a bad key), so every line is collected.
+class EngineLoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(kAssetDir.string());
+        previousSink_ = engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); });
+    }
+    void TearDown() override
+    {
+        engine::AutoreleasePool::getInstance().drain();
+        engine::setLogSink(previousSink_);
+        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    std::string previousRoot_;
+    engine::LogSink previousSink_;
+};
+
+TEST_F(EngineLoad, EverySceneFileBuildsItsTreeAndTimeline)
+{
+    for (const std::string& name : filesWithExtension(".csb")) {
+        EXPECT_NE(engine::SceneReader::createNode(name), nullptr) << name;
+        EXPECT_NE(engine::SceneReader::createTimeline(name), nullptr) << name;
+        engine::AutoreleasePool::getInstance().drain();
+    }
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST_F(EngineLoad, EveryParticleFileGivesAnEmitter)
+{
+    for (const std::string& name : filesWithExtension(".plist")) {
+        std::ifstream in(kAssetDir / name, std::ios::binary);
+        const std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        std::string error;
+        const auto list = engine::PropertyList::parse(bytes.data(), bytes.size(), error);
+        ASSERT_TRUE(list) << name << ": " << error;
+        EXPECT_TRUE(engine::ParticleEmitterConfig::fromPropertyList(*list, error)) << name << ": " << error;
+    }
+}
+
+} // namespace
