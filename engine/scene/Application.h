@@ -1,0 +1,28 @@
+#pragma once
+
+namespace engine {
+
+/// The game's application object, driven by the host: context attributes before the drawing surface is
+/// made, then launch, then background and foreground any number of times. The one instance registers
+/// itself as the shared application while it lives.
+class Application {
+public:
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// The live application, or null.
+    static Application* getInstance();
+
+    /// Sets the drawing surface's attributes (see WindowView::setContextAttributes).
+    virtual void initGLContextAttrs() { }
+    /// Starts the game; false when it cannot run.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+
+protected:
+    Application();
+    virtual ~Application();
+};
+
+} // namespace engine

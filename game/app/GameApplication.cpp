@@ -1,0 +1,55 @@
+#include "game/app/GameApplication.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/SystemTime.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/WindowView.h"
+#include "game/app/GameSoundManager.h"
+#include "game/scenes/LogoMediator.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr const char* kViewName = "My Game";
+
+} // namespace
+
+GameApplication* appInitEntry(const char* entryName)
+{
+    engine::logTagged(engine::LogPriority::Debug, "main", "%s", entryName);
+    // The application lives until the process ends; a test that starts it again replaces it.
+    static std::unique_ptr<GameApplication> application;
+    application.reset();
+    application = std::make_unique<GameApplication>();
+    return application.get();
+}
+
+void GameApplication::initGLContextAttrs() { engine::WindowView::setContextAttributes({ 8, 8, 8, 8, 24, 8 }); }
+
+bool GameApplication::applicationDidFinishLaunching()
+{
+    engine::SceneManager& manager = engine::SceneManager::getInstance();
+    if (!manager.getWindowView()) {
+        manager.setWindowView(engine::WindowView::create(kViewName));
+    }
+    srand48(engine::currentTimeSeconds());
+    manager.setDisplayStats(false);
+    manager.setAnimationInterval(kFrameInterval);
+    manager.replaceScene(LogoMediator::scene());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground()
+{
+    engine::SceneManager::getInstance().stopAnimation();
+    GameSoundManager::getInstance()->DidEnterBackground();
+}
+
+void GameApplication::applicationWillEnterForeground()
+{
+    engine::SceneManager::getInstance().startAnimation();
+    GameSoundManager::getInstance()->WillEnterForeground();
+}
