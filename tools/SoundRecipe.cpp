@@ -143,10 +143,11 @@ double noteFrequency(const std::string& name)
         ++semitone, ++pos;
     else if (name[pos] == 'b')
         --semitone, ++pos;
-    size_t used = 0;
-    const int octave = std::stoi(name.substr(pos), &used);
-    if (pos + used != name.size())
+    const std::string octaveText = name.substr(pos);
+    const size_t digits = octaveText.rfind('-') == 0 ? 1 : 0;
+    if (octaveText.size() <= digits || octaveText.find_first_not_of("0123456789", digits) != std::string::npos)
         throw std::runtime_error("bad note '" + name + "'");
+    const int octave = std::stoi(octaveText);
     const int midi = 12 * (octave + 1) + semitone;
     return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
