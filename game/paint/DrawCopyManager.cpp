@@ -5,14 +5,14 @@
 namespace {
 
 struct CopyRow {
-    DrawCopyManager& manager;
+    const DrawCopyManager& manager;
+    // Fixed for the whole pass.
+    bool ranged = manager.getRangeImage() != nullptr;
 
-    bool operator()(const DrawRect&, int y, int firstX, int lastX, std::size_t offset) const
+    bool operator()(const DrawRect&, int y, int firstX, int lastX, uint8_t* canvas, const uint8_t* source) const
     {
-        uint8_t* canvas = manager.getInitImage()->getData() + offset;
-        const uint8_t* source = manager.getDrawImage()->getData() + offset;
         // memmove: nothing stops a caller from making one image both canvas and source.
-        if (!manager.getRangeImage()) {
+        if (!ranged) {
             std::memmove(canvas, source, std::size_t(lastX - firstX + 1) * 4);
             return true;
         }

@@ -76,10 +76,10 @@ protected:
     DrawManager() = default;
     ~DrawManager() override = default;
 
-    /// Called with (rect, y, firstX, lastX, offset) for each row of each batch rectangle, in batch order, with the
-    /// columns a painter may touch: on the canvas, inside the circle for circle brushes, and readable in the draw
-    /// image; offset is the byte of (firstX, y). The painter returns whether it wrote a pixel. Paints nothing
-    /// without a canvas or a draw image. Clears the changed flag first.
+    /// Calls paintRow(rect, y, firstX, lastX, canvas, source) for each row of each batch rectangle, in batch order,
+    /// with the columns a painter may touch: on the canvas, inside the circle for circle brushes, and readable in the
+    /// draw image; canvas and source point at pixel (firstX, y) of the init and draw images. The painter returns
+    /// whether it wrote a pixel. Paints nothing without a canvas or a draw image. Clears the changed flag first.
     template <typename RowPainter> void paintBatch(RowPainter&& paintRow);
     /// The same for the single pixel (x, y) of `rect`, if its offset lies in both images; only sets the flag.
     template <typename RowPainter> void paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow);
@@ -116,6 +116,21 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
     const int64_t height = InitImage->getHeight();
     const int64_t pixels = paintablePixels();
     const int64_t radius = Radius;
+    uint8_t* const canvas = InitImage->getData();
+    const uint8_t* const source = DrawImage->getData();
+    // reach[|dy|]: the widest |dx| with dx^2 + dy^2 < Radius^2, so circle rows are spans with no test per pixel.
+    std::vector<int64_t> reach(static_cast<std::size_t>(radius));
+    for (int64_t dy = 0; dy < radius; ++dy) {
+        const int64_t room = radius * radius - dy * dy;
+        auto span = int64_t(std::sqrt(double(room - 1)));
+        while (span * span >= room) {
+            --span;
+        }
+        while ((span + 1) * (span + 1) < room) {
+            ++span;
+        }
+        reach[std::size_t(dy)] = span;
+    }
     // Within one rectangle every pixel is visited once and its new bytes depend on that pixel alone, so going row by
     // row gives the same bytes as going column by column while touching memory in order. Rectangles keep batch
     // order: a pixel under several of them is blended once per rectangle.
@@ -128,25 +143,18 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
             int64_t firstX = std::max<int64_t>(rect.minX, 0);
             int64_t lastX = std::min({ int64_t(rect.maxX), width - 1, pixels - 1 - rowStart });
             if (rect.isCircle) {
-                const int64_t dy = y - rect.centerY;
-                const int64_t room = radius * radius - dy * dy;
-                if (room <= 0) {
+                const int64_t dy = y > rect.centerY ? y - rect.centerY : rect.centerY - y;
+                if (dy >= radius) {
                     continue;
                 }
-                // The widest reach with reach^2 < room, so that dx^2 + dy^2 < Radius^2 exactly.
-                auto reach = int64_t(std::sqrt(double(room - 1)));
-                while (reach * reach >= room) {
-                    --reach;
-                }
-                while ((reach + 1) * (reach + 1) < room) {
-                    ++reach;
-                }
-                firstX = std::max(firstX, rect.centerX - reach);
-                lastX = std::min(lastX, rect.centerX + reach);
+                firstX = std::max(firstX, rect.centerX - reach[std::size_t(dy)]);
+                lastX = std::min(lastX, rect.centerX + reach[std::size_t(dy)]);
             }
-            if (firstX <= lastX
-                && paintRow(rect, int(y), int(firstX), int(lastX), std::size_t(4 * (rowStart + firstX)))) {
-                changed = true;
+            if (firstX <= lastX) {
+                const std::size_t offset = std::size_t(4 * (rowStart + firstX));
+                if (paintRow(rect, int(y), int(firstX), int(lastX), canvas + offset, source + offset)) {
+                    changed = true;
+                }
             }
         }
     }
@@ -161,7 +169,8 @@ template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect
     if (pixel < 0 || pixel >= paintablePixels()) {
         return;
     }
-    if (paintRow(rect, y, x, x, std::size_t(4 * pixel))) {
+    const auto offset = std::size_t(4 * pixel);
+    if (paintRow(rect, y, x, x, InitImage->getData() + offset, DrawImage->getData() + offset)) {
         changed = true;
     }
 }
