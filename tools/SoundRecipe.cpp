@@ -144,8 +144,8 @@ double noteFrequency(const std::string& name)
     else if (name[pos] == 'b')
         --semitone, ++pos;
     const std::string octaveText = name.substr(pos);
-    const size_t digits = octaveText.rfind('-') == 0 ? 1 : 0;
-    if (octaveText.size() <= digits || octaveText.find_first_not_of("0123456789", digits) != std::string::npos)
+    const size_t signLength = octaveText.rfind('-') == 0 ? 1 : 0;
+    if (octaveText.size() <= signLength || octaveText.find_first_not_of("0123456789", signLength) != std::string::npos)
         throw std::runtime_error("bad note '" + name + "'");
     const int octave = std::stoi(octaveText);
     const int midi = 12 * (octave + 1) + semitone;
