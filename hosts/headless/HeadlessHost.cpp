@@ -1,0 +1,255 @@
+#include "hosts/headless/HeadlessHost.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/image/TextureCache.h"
+#include "engine/java/InProcessJavaBackend.h"
+#include "engine/java/JavaBridge.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
+#include "hosts/common/DecimalNumbers.h"
+#include "hosts/common/HostClock.h"
+#include "hosts/common/JavaSideStandIn.h"
+#include "hosts/headless/NodeLookup.h"
+#include "hosts/headless/StateDump.h"
+
+#include <cassert>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace host {
+namespace {
+
+bool hostIsAlive = false;
+
+// Until the game sets its own.
+constexpr double kDefaultFrameInterval = 1.0 / 60.0;
+
+void makeParentFolder(const std::string& path)
+{
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(parent, error);
+    }
+}
+
+} // namespace
+
+HeadlessHost::HeadlessHost(const HostOptions& options, const std::string& assetFolder, GameStarter game, bool echoLog)
+    : log_(std::make_unique<LogCapture>(echoLog))
+    , game_(std::move(game))
+    , windowSize_(options.windowSize)
+{
+    assert(!hostIsAlive && "one headless host at a time");
+    hostIsAlive = true;
+
+    auto& files = engine::FileUtils::getInstance();
+    previousAssetRoot_ = files.getAssetRoot();
+    files.setAssetRoot(assetFolder);
+    HostClock::fixStartSeconds(options.seed);
+
+    auto& scenes = engine::SceneManager::getInstance();
+    scenes.end();
+    scenes.setWinSize(windowSize_);
+    scenes.setAnimationInterval(kDefaultFrameInterval);
+
+    auto audio = std::make_unique<engine::RecordingAudioBackend>([this] { return clock(); });
+    audio_ = audio.get();
+    engine::AudioEngine::getInstance().setBackend(std::move(audio));
+    auto java = JavaSideStandIn::create(options.picturesDir, [this] { return clock(); });
+    java_ = java.get();
+    engine::JavaBridge::getInstance().setBackend(std::move(java));
+}
+
+HeadlessHost::~HeadlessHost()
+{
+    engine::SceneManager::getInstance().end();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::AudioEngine::getInstance().setBackend(nullptr);
+    engine::JavaBridge::getInstance().setBackend(nullptr);
+    HostClock::fixStartSeconds(std::nullopt);
+    engine::FileUtils::getInstance().setAssetRoot(previousAssetRoot_);
+    hostIsAlive = false;
+}
+
+double HeadlessHost::clock() const { return stampTime_; }
+
+void HeadlessHost::stampNextFrame()
+{
+    stampTime_ = roundToMicroseconds(getNextFrameTime());
+    log_->setTime(stampTime_);
+}
+
+void HeadlessHost::launch()
+{
+    if (game_.launch) {
+        game_.launch(HostClock::getStartSeconds());
+    }
+}
+
+double HeadlessHost::getNextFrameTime() const
+{
+    return time_ + engine::SceneManager::getInstance().getAnimationInterval();
+}
+
+void HeadlessHost::stepFrame()
+{
+    auto& scenes = engine::SceneManager::getInstance();
+    const double interval = scenes.getAnimationInterval();
+    ++frame_;
+    time_ += interval;
+    stampTime_ = roundToMicroseconds(time_);
+    log_->setTime(stampTime_);
+    advanceDrags();
+    scenes.mainLoop(static_cast<float>(interval));
+}
+
+void HeadlessHost::touch(engine::TouchPhase phase, engine::Vec2 point)
+{
+    stampNextFrame();
+    queueTouch(phase, point);
+}
+
+void HeadlessHost::queueTouch(engine::TouchPhase phase, engine::Vec2 point)
+{
+    lastTouchPoint_ = point;
+    engine::EventDispatcher::getInstance().queueTouch(phase, 0, point);
+}
+
+void HeadlessHost::drag(engine::Vec2 from, engine::Vec2 to, double seconds)
+{
+    stampNextFrame();
+    const double interval = engine::SceneManager::getInstance().getAnimationInterval();
+    const auto frames = static_cast<unsigned>(std::llround(seconds / interval));
+    queueTouch(engine::TouchPhase::Began, from);
+    if (frames == 0) {
+        queueTouch(engine::TouchPhase::Moved, to);
+        queueTouch(engine::TouchPhase::Ended, to);
+        return;
+    }
+    drags_.push_back({ from, to, frame_ + 1, frames });
+}
+
+void HeadlessHost::advanceDrags()
+{
+    for (const Drag& drag : drags_) {
+        if (frame_ <= drag.beginFrame) {
+            continue;
+        }
+        const auto done = static_cast<unsigned>(frame_ - drag.beginFrame);
+        queueTouch(engine::TouchPhase::Moved, drag.from + (drag.to - drag.from) * (float(done) / float(drag.frames)));
+        if (done == drag.frames) {
+            queueTouch(engine::TouchPhase::Ended, drag.to);
+        }
+    }
+    std::erase_if(drags_, [this](const Drag& drag) { return frame_ >= drag.beginFrame + drag.frames; });
+}
+
+void HeadlessHost::pressKey(engine::KeyCode code)
+{
+    stampNextFrame();
+    auto& events = engine::EventDispatcher::getInstance();
+    events.queueKey(code, true);
+    events.queueKey(code, false);
+}
+
+void HeadlessHost::enterBackground()
+{
+    stampNextFrame();
+    if (game_.enterBackground) {
+        game_.enterBackground();
+    }
+}
+
+void HeadlessHost::enterForeground()
+{
+    stampNextFrame();
+    if (game_.enterForeground) {
+        game_.enterForeground();
+    }
+}
+
+void HeadlessHost::reportBanner()
+{
+    stampNextFrame();
+    if (game_.bannerShown) {
+        game_.bannerShown();
+    }
+}
+
+engine::Scene* HeadlessHost::getRunningScene() const { return engine::SceneManager::getInstance().getRunningScene(); }
+
+std::optional<engine::Vec2> HeadlessHost::resolve(const TouchTarget& target) const
+{
+    engine::Node* node = nullptr;
+    switch (target.kind) {
+    case TouchTarget::Kind::None:
+        return lastTouchPoint_;
+    case TouchTarget::Kind::Point:
+        return target.point;
+    case TouchTarget::Kind::NodePath:
+        node = findNodeByPath(getRunningScene(), target.path);
+        break;
+    case TouchTarget::Kind::Texture:
+        node = findNodeShowingTexture(getRunningScene(), target.texture);
+        break;
+    }
+    if (!node) {
+        return std::nullopt;
+    }
+    return worldCentre(*node);
+}
+
+std::string HeadlessHost::dumpJson() const
+{
+    StateDumpSources sources;
+    sources.time = time_;
+    sources.frame = frame_;
+    sources.window = windowSize_;
+    sources.scene = getRunningScene();
+    sources.audio = audio_;
+    sources.java = java_;
+    sources.log = log_.get();
+    sources.game = game_.gameState;
+    return writeStateDump(sources);
+}
+
+const engine::FrameBuffer& HeadlessHost::renderFrame()
+{
+    if (!frameBuffer_) {
+        frameBuffer_ = std::make_unique<engine::FrameBuffer>(int(windowSize_.width), int(windowSize_.height));
+    }
+    engine::Renderer renderer(*frameBuffer_);
+    renderer.clear({ 0, 0, 0, 255 });
+    if (engine::Scene* scene = getRunningScene()) {
+        renderer.render(*scene);
+    }
+    return *frameBuffer_;
+}
+
+bool HeadlessHost::writeShot(const std::string& path)
+{
+    makeParentFolder(path);
+    return renderFrame().writePng(path);
+}
+
+bool HeadlessHost::writeDump(const std::string& path) const
+{
+    makeParentFolder(path);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << dumpJson() << '\n';
+    file.close();
+    if (!file) {
+        engine::log("HEADLESS: cannot write the dump %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "engine/input/EventDispatcher.h"
+#include "hosts/common/GameStarter.h"
+#include "hosts/common/HostOptions.h"
+#include "hosts/common/ScriptEvent.h"
+#include "hosts/headless/LogCapture.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class FrameBuffer;
+class InProcessJavaBackend;
+class RecordingAudioBackend;
+class Scene;
+} // namespace engine
+
+namespace host {
+
+/// The game without a window, on a virtual clock: every frame advances exactly the frame interval
+/// (SceneManager::getAnimationInterval), whatever the wall clock does. While it lives it owns the engine's
+/// shared services: the scene manager (ended on destruction), the log (captured), the audio (a recording
+/// backend), the Java side (the in-process stand-in), the asset root and the start-time clock. One at a time.
+class HeadlessHost {
+public:
+    /// Sets the window size, the asset folder (`assetFolder`, already found) and the clock; the game starts at
+    /// launch().
+    HeadlessHost(const HostOptions& options, const std::string& assetFolder, GameStarter game, bool echoLog);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    /// The game's launch step.
+    void launch();
+    /// One frame of the engine: input queued so far is delivered in it.
+    void stepFrame();
+    /// Frames stepped so far; they go on while the game is in the background.
+    uint64_t getFrame() const { return frame_; }
+    /// Game time in seconds: the sum of the intervals of the frames stepped.
+    double getTime() const { return time_; }
+    /// The game time the next frame will have.
+    double getNextFrameTime() const;
+
+    /// One finger (touch id 0), delivered in the next frame; the point is remembered as the touch's last.
+    void touch(engine::TouchPhase phase, engine::Vec2 point);
+    engine::Vec2 getLastTouchPoint() const { return lastTouchPoint_; }
+    /// A drag with the same finger: begins at `from` in the next frame, moves once in every frame after it and
+    /// ends at `to` in the frame `seconds` later (rounded to whole frames; 0 moves and ends in the first frame).
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    /// Whether a drag has not ended yet.
+    bool isDragging() const { return !drags_.empty(); }
+    /// A key pressed and released in the next frame.
+    void pressKey(engine::KeyCode code);
+    void enterBackground();
+    void enterForeground();
+    /// The Java side reports that a banner is on screen.
+    void reportBanner();
+
+    engine::Scene* getRunningScene() const;
+    /// Where a target lands now: its point, the centre of its node, or the touch's last point for None.
+    /// Nothing when its node or picture is not found in the running scene.
+    std::optional<engine::Vec2> resolve(const TouchTarget& target) const;
+
+    /// The state dump of this moment.
+    std::string dumpJson() const;
+    /// The running scene drawn now into the frame buffer (opaque black behind it).
+    const engine::FrameBuffer& renderFrame();
+    /// Writes renderFrame() as PNG, making missing folders; false (with a log line) when it cannot.
+    bool writeShot(const std::string& path);
+    /// Writes dumpJson(), making missing folders; false when it cannot.
+    bool writeDump(const std::string& path) const;
+
+    LogCapture& getLog() { return *log_; }
+    const LogCapture& getLog() const { return *log_; }
+    engine::RecordingAudioBackend& getAudio() { return *audio_; }
+    engine::InProcessJavaBackend& getJava() { return *java_; }
+    const engine::Size& getWindowSize() const { return windowSize_; }
+
+private:
+    struct Drag {
+        engine::Vec2 from;
+        engine::Vec2 to;
+        uint64_t beginFrame = 0;
+        unsigned frames = 0;
+    };
+
+    double clock() const;
+    // Input and the game's hooks belong to the frame that follows; so do the log lines and calls they cause.
+    void stampNextFrame();
+    void queueTouch(engine::TouchPhase phase, engine::Vec2 point);
+    void advanceDrags();
+
+    std::unique_ptr<LogCapture> log_;
+    GameStarter game_;
+    engine::Size windowSize_;
+    std::string previousAssetRoot_;
+    engine::RecordingAudioBackend* audio_ = nullptr;
+    engine::InProcessJavaBackend* java_ = nullptr;
+    std::unique_ptr<engine::FrameBuffer> frameBuffer_;
+    uint64_t frame_ = 0;
+    double time_ = 0;
+    double stampTime_ = 0;
+    engine::Vec2 lastTouchPoint_;
+    std::vector<Drag> drags_;
+};
+
+} // namespace host

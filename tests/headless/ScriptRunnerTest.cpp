@@ -1,0 +1,226 @@
+#include "hosts/headless/ScriptRunner.h"
+
+#include "hosts/common/JsonReader.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "tests/headless/ProbeGame.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+
+using host::HeadlessHost;
+using host::Script;
+using host::ScriptError;
+using host::ScriptRunner;
+
+namespace {
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host::HostOptions options;
+        options.windowSize = { 768, 1024 };
+        host_ = std::make_unique<HeadlessHost>(options, "", probe_.starter(), false);
+        host_->launch();
+    }
+    void TearDown() override { host_.reset(); }
+
+    /// Plays the script; the error message, "" when it played to its end.
+    std::string play(const std::string& text)
+    {
+        ScriptError parseError;
+        const auto script = Script::parse(text, parseError);
+        if (!script) {
+            return "malformed: " + parseError.message;
+        }
+        ScriptRunner runner(*host_, *script, "probe.jsonl");
+        std::string error;
+        return runner.run(error) ? std::string() : error;
+    }
+
+    ProbeGame probe_;
+    std::unique_ptr<HeadlessHost> host_;
+};
+
+std::string scratchFolder(const std::string& name)
+{
+    const auto folder = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+} // namespace
+
+TEST_F(ScriptRunnerTest, EventLandsOnTheFirstFrameWhoseTimeReachesIt)
+{
+    // 60 frames a second: 0.5 s is frame 30 even though the float sum of 30 intervals is not exactly 0.5.
+    ASSERT_EQ(play(R"({"at":0,"touch":"begin","x":1,"y":1}
+{"at":0.2,"touch":"end"}
+{"at":0.3333333,"touch":"begin","x":1,"y":1}
+{"at":0.5,"touch":"end"}
+{"at":0.51,"key":"back"})"),
+        "");
+    const auto begins = probe_.ofKind("begin");
+    const auto ends = probe_.ofKind("end");
+    ASSERT_EQ(begins.size(), 2u);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_EQ(begins[0].frame, 1u);
+    EXPECT_EQ(ends[0].frame, 12u);
+    EXPECT_EQ(begins[1].frame, 20u);
+    EXPECT_EQ(ends[1].frame, 30u);
+    ASSERT_EQ(probe_.ofKind("key").size(), 1u);
+    EXPECT_EQ(probe_.ofKind("key")[0].frame, 31u);
+}
+
+TEST_F(ScriptRunnerTest, RunEndsOneSecondAfterTheLastEvent)
+{
+    ASSERT_EQ(play(R"({"at":0.5,"key":"back"})"), "");
+    EXPECT_EQ(host_->getFrame(), 90u);
+}
+
+TEST_F(ScriptRunnerTest, RunEndsOneSecondAfterTheEndOfTheLastDrag)
+{
+    ASSERT_EQ(play(R"({"at":1,"drag":{"from":[0,0],"to":[10,0],"seconds":0.5}}
+{"at":1.2,"key":"back"})"),
+        "");
+    EXPECT_EQ(host_->getFrame(), 150u);
+}
+
+TEST_F(ScriptRunnerTest, EmptyScriptRunsOneSecond)
+{
+    ASSERT_EQ(play(""), "");
+    EXPECT_EQ(host_->getFrame(), 60u);
+}
+
+TEST_F(ScriptRunnerTest, QuitEndsTheRunAfterItsFrame_AndLaterEventsNeverPlay)
+{
+    ASSERT_EQ(play(R"({"at":0.25,"touch":"begin","x":5,"y":5}
+{"at":0.25,"quit":true}
+{"at":0.5,"touch":"end"})"),
+        "");
+    EXPECT_EQ(host_->getFrame(), 15u);
+    EXPECT_EQ(probe_.ofKind("begin").size(), 1u) << "a touch in the quit's frame still plays";
+    EXPECT_TRUE(probe_.ofKind("end").empty());
+}
+
+TEST_F(ScriptRunnerTest, TouchWithoutAPoint_StaysWhereTheTouchLastWas)
+{
+    // The button hides itself and moves away on touch begin; the end still lands where the begin did.
+    ASSERT_EQ(play(R"({"at":0.1,"touch":"begin","node":["probe","button"]}
+{"at":0.2,"touch":"move"}
+{"at":0.3,"touch":"end"})"),
+        "");
+    ASSERT_EQ(probe_.received.size(), 3u);
+    for (const auto& item : probe_.received) {
+        EXPECT_EQ(item.point, engine::Vec2(150, 150)) << item.what;
+    }
+}
+
+TEST_F(ScriptRunnerTest, DragBeginsThenMovesEveryFrameThenEndsAtItsTarget)
+{
+    ASSERT_EQ(play(R"({"at":0.5,"drag":{"from":[100,100],"to":[160,400],"seconds":0.1}})"), "");
+    const auto begins = probe_.ofKind("begin");
+    const auto moves = probe_.ofKind("move");
+    const auto ends = probe_.ofKind("end");
+    ASSERT_EQ(begins.size(), 1u);
+    ASSERT_EQ(moves.size(), 6u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(begins[0].frame, 30u);
+    EXPECT_EQ(begins[0].point, engine::Vec2(100, 100));
+    for (size_t i = 0; i < moves.size(); ++i) {
+        EXPECT_EQ(moves[i].frame, 31u + i);
+        EXPECT_NEAR(moves[i].point.x, 100 + 10.0f * float(i + 1), 1e-3);
+    }
+    EXPECT_EQ(moves.back().point, engine::Vec2(160, 400));
+    EXPECT_EQ(ends[0].frame, 36u);
+    EXPECT_EQ(ends[0].point, engine::Vec2(160, 400));
+}
+
+TEST_F(ScriptRunnerTest, DragTakesNodesAndPictures_AsItsEnds)
+{
+    ASSERT_EQ(play(R"({"at":0.1,"drag":{"from":["button"],"to":{"texture":"probe/picture.png"},"seconds":0}})"), "");
+    ASSERT_EQ(probe_.received.size(), 3u);
+    EXPECT_EQ(probe_.received[0].point, engine::Vec2(150, 150));
+    EXPECT_EQ(probe_.received[2].what, "end");
+    EXPECT_EQ(probe_.received[2].point, engine::Vec2(400, 400));
+}
+
+TEST_F(ScriptRunnerTest, MissingTarget_StopsTheRunAtItsLine)
+{
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        { R"({"at":0.2,"touch":"begin","node":["probe","nope"]})", R"(probe.jsonl:2: no node at ["probe","nope"])" },
+        { R"({"at":0.2,"touch":"end","texture":"other.png"})",
+            R"(probe.jsonl:2: no visible node shows {"texture":"other.png"})" },
+        { R"({"at":0.2,"drag":{"from":[1,1],"to":["x"],"seconds":1}})", R"(probe.jsonl:2: no node at ["x"])" },
+    };
+    for (const auto& testCase : cases) {
+        TearDown();
+        probe_.received.clear();
+        SetUp();
+        EXPECT_EQ(
+            play(std::string("{\"at\":0.1,\"key\":\"back\"}\n") + testCase.line + "\n{\"at\":0.3,\"key\":\"back\"}"),
+            testCase.error);
+        EXPECT_EQ(probe_.ofKind("key").size(), 1u) << "the run stops at the bad line";
+        EXPECT_LT(host_->getFrame(), 13u);
+    }
+}
+
+TEST_F(ScriptRunnerTest, HooksPlayBeforeTheirFrame_DumpsAfterIt)
+{
+    const std::string folder = scratchFolder("runner-dump");
+    ASSERT_EQ(play(R"({"at":0.5,"background":true}
+{"at":0.6,"foreground":true}
+{"at":0.7,"banner":true}
+{"at":0.7,"dump":")"
+                  + folder + R"(/state.json"})"),
+        "");
+    ASSERT_EQ(probe_.received.size(), 3u);
+    EXPECT_EQ(probe_.received[0].what, "background");
+    EXPECT_EQ(probe_.received[1].what, "foreground");
+    EXPECT_EQ(probe_.received[2].what, "banner");
+
+    std::ifstream file(folder + "/state.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    host::JsonError error;
+    const auto dump = host::JsonReader::parse(text, error);
+    ASSERT_TRUE(dump) << error.message;
+    EXPECT_EQ(dump->find("frame")->asNumber(), 42);
+    EXPECT_DOUBLE_EQ(dump->find("time")->asNumber(), 0.7);
+    EXPECT_EQ(dump->find("game")->find("received")->asNumber(), 3) << "the banner of the same frame is in the dump";
+}
+
+TEST(RunHeadless, MalformedLine_IsReportedBeforeAnythingPlays)
+{
+    const std::string folder = scratchFolder("run-malformed");
+    const std::string scriptPath = folder + "/bad.jsonl";
+    std::ofstream(scriptPath) << "{\"at\":0,\"dump\":\"" << folder << "/early.json\"}\n{\"at\":1,\"touch\":\"hold\"}\n";
+    host::HostOptions options;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(host::runHeadless(options, scriptPath), 0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(scriptPath + ":2: "), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/early.json"));
+}
+
+TEST(RunHeadless, PlaysTheScriptAndWritesItsFiles)
+{
+    const std::string folder = scratchFolder("run-good");
+    const std::string scriptPath = folder + "/good.jsonl";
+    std::ofstream(scriptPath) << "{\"at\":0.1,\"shot\":\"" << folder << "/out/a.png\"}\n{\"at\":0.1,\"dump\":\""
+                              << folder << "/out/a.json\"}\n{\"at\":0.2,\"quit\":true}\n";
+    host::HostOptions options;
+    options.windowSize = { 64, 96 };
+    options.seed = 5;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(host::runHeadless(options, scriptPath), 0);
+    const std::string listed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(listed.find(folder + "/out/a.png"), std::string::npos) << listed;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out/a.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out/a.json"));
+}
