@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ int main(int argc, char** argv)
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(sheet, argv[3]);
     cairo_surface_destroy(sheet);
+    // Fonts are cached for the process; let them go so leak checkers see a clean exit.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
         std::fprintf(stderr, "contact sheet: cannot write %s\n", argv[3]);
         return 1;
