@@ -1,5 +1,6 @@
 #include "engine/scenefile/Timeline.h"
 
+#include "engine/actions/Easing.h"
 #include "engine/base/FrameTime.h"
 
 #include <algorithm>
@@ -10,25 +11,51 @@
 namespace engine {
 namespace {
 
-constexpr float kBackOvershoot = 1.70158f;
+// The easing actions' default period.
 constexpr float kElasticPeriod = 0.3f;
 
-float bounceOut(float t)
+float ease(TimelineEasing easing, float t)
 {
-    constexpr float k = 7.5625f;
-    if (t < 1 / 2.75f) {
-        return k * t * t;
+    constexpr float pi = std::numbers::pi_v<float>;
+    switch (easing) {
+    case TimelineEasing::Linear:
+        return t;
+    case TimelineEasing::SineIn:
+        return 1 - std::cos(t * pi / 2);
+    case TimelineEasing::SineOut:
+        return std::sin(t * pi / 2);
+    case TimelineEasing::SineInOut:
+        return -0.5f * (std::cos(pi * t) - 1);
+    case TimelineEasing::BackOut:
+        return easeBackOut(t);
+    case TimelineEasing::BounceOut:
+        return easeBounceOut(t);
+    case TimelineEasing::ElasticOut:
+        return easeElasticOut(t, kElasticPeriod);
     }
-    if (t < 2 / 2.75f) {
-        t -= 1.5f / 2.75f;
-        return k * t * t + 0.75f;
+    return t;
+}
+
+Vec2 valueAt(const TimelineTrack& track, int frame)
+{
+    const std::vector<TimelineKeyframe>& keys = track.keyframes;
+    if (keys.empty()) {
+        return {};
     }
-    if (t < 2.5f / 2.75f) {
-        t -= 2.25f / 2.75f;
-        return k * t * t + 0.9375f;
+    // The last keyframe at or before the frame; equal frames: the later one in the file wins.
+    const auto next = std::upper_bound(
+        keys.begin(), keys.end(), frame, [](int value, const TimelineKeyframe& key) { return value < key.frame; });
+    if (next == keys.begin()) {
+        return { keys.front().x, keys.front().y };
     }
-    t -= 2.625f / 2.75f;
-    return k * t * t + 0.984375f;
+    const TimelineKeyframe& from = *(next - 1);
+    if (next == keys.end() || track.property == TimelineProperty::Visible) {
+        return { from.x, from.y };
+    }
+    const TimelineKeyframe& to = *next;
+    const double span = double(to.frame) - double(from.frame);
+    const float t = ease(from.easing, static_cast<float>((double(frame) - double(from.frame)) / span));
+    return { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
 }
 
 Node* findDepthFirst(Node* node, const std::string& name)
@@ -59,8 +86,7 @@ Timeline* Timeline::create(
     }
     timeline->tracks_ = std::move(tracks);
     timeline->events_ = std::move(events);
-    timeline->autorelease();
-    return timeline;
+    return autoreleased(timeline);
 }
 
 Timeline* Timeline::clone() const
@@ -203,55 +229,6 @@ void Timeline::fireEventsOn(int frame)
             return;
         }
     }
-}
-
-Vec2 Timeline::valueAt(const TimelineTrack& track, int frame)
-{
-    const std::vector<TimelineKeyframe>& keys = track.keyframes;
-    if (keys.empty()) {
-        return {};
-    }
-    // The last keyframe at or before the frame; equal frames: the later one in the file wins.
-    const auto next = std::upper_bound(
-        keys.begin(), keys.end(), frame, [](int value, const TimelineKeyframe& key) { return value < key.frame; });
-    if (next == keys.begin()) {
-        return { keys.front().x, keys.front().y };
-    }
-    const TimelineKeyframe& from = *(next - 1);
-    if (next == keys.end() || track.property == TimelineProperty::Visible) {
-        return { from.x, from.y };
-    }
-    const TimelineKeyframe& to = *next;
-    const double span = double(to.frame) - double(from.frame);
-    const float t = ease(from.easing, static_cast<float>((double(frame) - double(from.frame)) / span));
-    return { from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t };
-}
-
-float Timeline::ease(TimelineEasing easing, float t)
-{
-    constexpr float pi = std::numbers::pi_v<float>;
-    switch (easing) {
-    case TimelineEasing::Linear:
-        return t;
-    case TimelineEasing::SineIn:
-        return 1 - std::cos(t * pi / 2);
-    case TimelineEasing::SineOut:
-        return std::sin(t * pi / 2);
-    case TimelineEasing::SineInOut:
-        return -0.5f * (std::cos(pi * t) - 1);
-    case TimelineEasing::BackOut: {
-        const float u = t - 1;
-        return u * u * ((kBackOvershoot + 1) * u + kBackOvershoot) + 1;
-    }
-    case TimelineEasing::BounceOut:
-        return bounceOut(t);
-    case TimelineEasing::ElasticOut:
-        if (t <= 0 || t >= 1) {
-            return t <= 0 ? 0.0f : 1.0f;
-        }
-        return std::pow(2.0f, -10 * t) * std::sin((t - kElasticPeriod / 4) * 2 * pi / kElasticPeriod) + 1;
-    }
-    return t;
 }
 
 } // namespace engine

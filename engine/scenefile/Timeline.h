@@ -82,11 +82,6 @@ public:
     void update(float progress) override;
     Timeline* clone() const override;
 
-    /// A track's value at a frame (see TimelineKeyframe); a track without keyframes gives (0, 0).
-    static Vec2 valueAt(const TimelineTrack& track, int frame);
-    /// The curve itself: 0 at 0, 1 at 1.
-    static float ease(TimelineEasing easing, float t);
-
 private:
     Timeline() = default;
 
