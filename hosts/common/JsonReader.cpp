@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+#include <unordered_set>
 
 namespace host {
 namespace {
@@ -120,6 +121,8 @@ private:
         }
         ++at_;
         JsonValue::Object members;
+        // A set, so that an object of many keys costs no more than its length.
+        std::unordered_set<std::string> keys;
         skipWhitespace();
         if (peek() == '}') {
             ++at_;
@@ -135,11 +138,9 @@ private:
             if (!key) {
                 return std::nullopt;
             }
-            for (const auto& member : members) {
-                if (member.first == *key) {
-                    at_ = keyAt;
-                    return fail("duplicate key \"" + *key + "\"");
-                }
+            if (!keys.insert(*key).second) {
+                at_ = keyAt;
+                return fail("duplicate key \"" + *key + "\"");
             }
             skipWhitespace();
             if (peek() != ':') {
