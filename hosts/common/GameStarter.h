@@ -22,5 +22,7 @@ struct GameStarter {
 
 /// The game the hosts run; the built-in demo scene until the game shell is wired in here.
 GameStarter makeGameStarter();
+/// The built-in demo `--demo` names ("table"), or makeGameStarter() for an empty name.
+GameStarter makeGameStarter(const std::string& demo);
 
 } // namespace host

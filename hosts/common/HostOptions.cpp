@@ -75,6 +75,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
             options.recordPath = value;
         } else if (name == "--script") {
             options.scriptPath = value;
+        } else if (name == "--demo") {
+            if (value != "table") {
+                error = "--demo knows only table, not " + value;
+                return std::nullopt;
+            }
+            options.demo = value;
         } else {
             error = "unknown option " + name;
             return std::nullopt;
@@ -87,13 +93,14 @@ std::string hostUsage(const std::string& program)
 {
     return "usage: " + program
         + " [--headless] [--help] [--size WxH] [--assets DIR] [--seed N] [--pictures DIR] [--record FILE] [--script "
-          "FILE]\n"
+          "FILE] [--demo table]\n"
           "  --size WxH      window size in points (default 576x768)\n"
           "  --assets DIR    the asset folder (default: the one built with this program)\n"
           "  --seed N        fix the start time the game seeds its random numbers from\n"
           "  --pictures DIR  where saved screenshots go\n"
           "  --record FILE   write the player's input as a script (desktop)\n"
-          "  --script FILE   play a script without a window (headless)\n";
+          "  --script FILE   play a script without a window (headless)\n"
+          "  --demo table    run the table view demo instead of the game\n";
 }
 
 } // namespace host

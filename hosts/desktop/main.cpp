@@ -35,6 +35,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "glimmerade: no asset folder %s\n", options->assetDir.c_str());
         return 1;
     }
-    host::DesktopHost desktopHost(*options, *desktop, *assets, host::makeGameStarter());
+    host::DesktopHost desktopHost(*options, *desktop, *assets, host::makeGameStarter(options->demo));
     return desktopHost.run();
 }

@@ -141,7 +141,7 @@ int runHeadless(const HostOptions& options, const std::string& scriptPath)
         std::fprintf(stderr, "no asset folder %s\n", options.assetDir.c_str());
         return 1;
     }
-    HeadlessHost host(options, *assets, makeGameStarter(), true);
+    HeadlessHost host(options, *assets, makeGameStarter(options.demo), true);
     host.launch();
     ScriptRunner runner(host, *script, scriptPath);
     std::string error;

@@ -41,6 +41,7 @@ TEST(HostOptions, RefusesBadArguments)
         { "--size", "10x10x" },
         { "--seed", "1.5" },
         { "--seed", "" },
+        { "--demo", "chess" },
         { "--frobnicate", "1" },
         { "loose" },
         { "--size", "10x10", "--headless" },
