@@ -1,5 +1,7 @@
 #include "hosts/headless/ScriptRunner.h"
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/image/Image.h"
 #include "hosts/common/JsonReader.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "tests/headless/ProbeGame.h"
@@ -221,6 +223,11 @@ TEST(RunHeadless, PlaysTheScriptAndWritesItsFiles)
     EXPECT_EQ(host::runHeadless(options, scriptPath), 0);
     const std::string listed = testing::internal::GetCapturedStdout();
     EXPECT_NE(listed.find(folder + "/out/a.png"), std::string::npos) << listed;
-    EXPECT_TRUE(std::filesystem::exists(folder + "/out/a.png"));
+    auto* shot = engine::Image::create();
+    ASSERT_TRUE(shot->initWithImageFile(folder + "/out/a.png"));
+    EXPECT_EQ(shot->getWidth(), 64);
+    EXPECT_EQ(shot->getHeight(), 96);
+    EXPECT_EQ(shot->getData()[3], 255) << "shots are opaque";
+    engine::AutoreleasePool::getInstance().drain();
     EXPECT_TRUE(std::filesystem::exists(folder + "/out/a.json"));
 }
