@@ -132,13 +132,13 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
         reach[std::size_t(dy)] = span;
     }
     // Within one rectangle every pixel is visited once and its new bytes depend on that pixel alone, so going row by
-    // row gives the same bytes as going column by column while touching memory in order. Rectangles keep batch
-    // order: a pixel under several of them is blended once per rectangle.
+    // row from the top gives the same bytes as going column by column while touching memory in ascending order.
+    // Rectangles keep batch order: a pixel under several of them is blended once per rectangle.
     for (const DrawRect& rect : rectBatch) {
         // Row 0 lies past the data; column W would land on the next row down, at the layer's opposite edge.
         const int64_t firstY = std::max<int64_t>(rect.minY, 1);
         const int64_t lastY = std::min<int64_t>(rect.maxY, height);
-        for (int64_t y = firstY; y <= lastY; ++y) {
+        for (int64_t y = lastY; y >= firstY; --y) {
             const int64_t rowStart = width * (height - y);
             int64_t firstX = std::max<int64_t>(rect.minX, 0);
             int64_t lastX = std::min({ int64_t(rect.maxX), width - 1, pixels - 1 - rowStart });
