@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/FrameTime.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -21,9 +24,12 @@ protected:
     /// Negative durations count as 0.
     explicit ActionInterval(float duration);
 
+    bool reachesEnd(double elapsed) const { return elapsed + kTimeEpsilon >= duration_; }
     /// elapsed / duration capped at 1, and exactly 1 within kTimeEpsilon of the duration.
-    float progressAt(double elapsed) const;
-    bool reachesEnd(double elapsed) const;
+    float progressAt(double elapsed) const
+    {
+        return reachesEnd(elapsed) ? 1.0f : static_cast<float>(std::max(0.0, elapsed / duration_));
+    }
 
     double elapsed_ = 0;
     bool done_ = false;

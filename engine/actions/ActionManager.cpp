@@ -163,9 +163,10 @@ void ActionManager::update(float dt)
         if (entries_[index].removed || entries_[index].paused || entries_[index].waitingForNextUpdate) {
             continue;
         }
-        // Both stay alive through the step even if a call-back removes the node or the action.
-        RefPtr<Action> action = entries_[index].action;
-        RefPtr<Node> target = entries_[index].target;
+        // The entry keeps the action alive until the purge after the loop, and the node stays alive through
+        // the step even if a call-back removes it.
+        Action* action = entries_[index].action.get();
+        const RefPtr<Node> target = entries_[index].target;
         action->step(dt);
         Entry& entry = entries_[index];
         if (!entry.removed && action->isDone()) {

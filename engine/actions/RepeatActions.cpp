@@ -23,7 +23,6 @@ void Repeat::startWithTarget(Node* target)
     clock_.stop(*action_);
     ActionInterval::startWithTarget(target);
     roundsDone_ = 0;
-    roundStart_ = 0;
 }
 
 void Repeat::stop()
@@ -35,18 +34,25 @@ void Repeat::stop()
 void Repeat::step(float dt)
 {
     elapsed_ += dt;
-    advanceTo(elapsed_);
+    advance(dt);
 }
 
-void Repeat::update(float progress) { advanceTo(static_cast<double>(progress) * duration_); }
+void Repeat::update(float progress)
+{
+    const double time = static_cast<double>(progress) * duration_;
+    if (time > elapsed_) {
+        const float dt = static_cast<float>(time - elapsed_);
+        elapsed_ = time;
+        advance(dt);
+    }
+}
 
-void Repeat::advanceTo(double time)
+void Repeat::advance(float dt)
 {
     while (roundsDone_ < times_) {
-        if (!clock_.advanceTo(*action_, target_, time - roundStart_)) {
+        if (!clock_.advance(*action_, target_, dt, dt)) {
             return;
         }
-        roundStart_ += action_->getDuration();
         ++roundsDone_;
     }
     done_ = true;
@@ -69,7 +75,6 @@ void RepeatForever::startWithTarget(Node* target)
 {
     clock_.stop(*action_);
     ActionInterval::startWithTarget(target);
-    roundTime_ = 0;
 }
 
 void RepeatForever::stop()
@@ -80,16 +85,11 @@ void RepeatForever::stop()
 
 void RepeatForever::step(float dt)
 {
-    // Rounds are timed from their own start, so precision does not wear off over a long run.
     elapsed_ += dt;
-    roundTime_ += dt;
-    const double roundLength = action_->getDuration();
-    while (clock_.advanceTo(*action_, target_, roundTime_)) {
-        if (roundLength <= kTimeEpsilon) {
-            roundTime_ = 0;
+    while (clock_.advance(*action_, target_, dt, dt)) {
+        if (action_->getDuration() <= kTimeEpsilon) {
             return;
         }
-        roundTime_ -= roundLength;
     }
 }
 

@@ -22,12 +22,11 @@ public:
 
 private:
     Repeat(FiniteTimeAction* action, unsigned times);
-    void advanceTo(double time);
+    void advance(float dt);
 
     RefPtr<FiniteTimeAction> action_;
     unsigned times_;
     unsigned roundsDone_ = 0;
-    double roundStart_ = 0;
     ChildClock clock_;
 };
 
@@ -48,7 +47,6 @@ private:
     explicit RepeatForever(FiniteTimeAction* action);
 
     RefPtr<FiniteTimeAction> action_;
-    double roundTime_ = 0;
     ChildClock clock_;
 };
 

@@ -53,7 +53,6 @@ void Sequence::startWithTarget(Node* target)
     }
     ActionInterval::startWithTarget(target);
     current_ = 0;
-    currentStart_ = 0;
 }
 
 void Sequence::stop()
@@ -67,19 +66,25 @@ void Sequence::stop()
 void Sequence::step(float dt)
 {
     elapsed_ += dt;
-    advanceTo(elapsed_);
+    advance(dt);
 }
 
-void Sequence::update(float progress) { advanceTo(static_cast<double>(progress) * duration_); }
+void Sequence::update(float progress)
+{
+    const double time = static_cast<double>(progress) * duration_;
+    if (time > elapsed_) {
+        const float dt = static_cast<float>(time - elapsed_);
+        elapsed_ = time;
+        advance(dt);
+    }
+}
 
-void Sequence::advanceTo(double time)
+void Sequence::advance(float dt)
 {
     while (current_ < actions_.size()) {
-        FiniteTimeAction& action = *actions_[current_];
-        if (!clock_.advanceTo(action, target_, time - currentStart_)) {
+        if (!clock_.advance(*actions_[current_], target_, dt, dt)) {
             return;
         }
-        currentStart_ += action.getDuration();
         ++current_;
     }
     done_ = true;

@@ -35,11 +35,10 @@ public:
 
 private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
-    void advanceTo(double time);
+    void advance(float dt);
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
-    double currentStart_ = 0;
     ChildClock clock_;
 };
 

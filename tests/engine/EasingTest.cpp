@@ -135,3 +135,20 @@ TEST_F(EasingActionTest, EasedMove_OvershootsThenLandsExactlyOnItsTarget)
     EXPECT_EQ(button->getPositionY(), 33.3f);
     EXPECT_EQ(item->getPositionY(), 100);
 }
+
+TEST_F(EasingActionTest, EasedSequence_RunsItsActionsForwardAndEndsExactly)
+{
+    Node* node = Node::create();
+    scene().addChild(node);
+    int calls = 0;
+    node->runAction(EaseBounceOut::create(Sequence::create(MoveBy::create(0.5f, { 100, 0 }),
+        CallFunc::create([&] { ++calls; }), Repeat::create(MoveBy::create(0.25f, { 0, 50 }), 2), nullptr)));
+    runFrames(20);
+    // Bounce-out is past 0.8 at a third of the time: the first move is done.
+    EXPECT_EQ(node->getPositionX(), 100);
+    EXPECT_EQ(calls, 1);
+    runFrames(40);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
