@@ -76,8 +76,8 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         } else if (name == "--script") {
             options.scriptPath = value;
         } else if (name == "--demo") {
-            if (value != "table") {
-                error = "--demo knows only table, not " + value;
+            if (value != "table" && value != "hop") {
+                error = "--demo knows only table and hop, not " + value;
                 return std::nullopt;
             }
             options.demo = value;
@@ -93,14 +93,14 @@ std::string hostUsage(const std::string& program)
 {
     return "usage: " + program
         + " [--headless] [--help] [--size WxH] [--assets DIR] [--seed N] [--pictures DIR] [--record FILE] [--script "
-          "FILE] [--demo table]\n"
+          "FILE] [--demo table|hop]\n"
           "  --size WxH      window size in points (default 576x768)\n"
           "  --assets DIR    the asset folder (default: the one built with this program)\n"
           "  --seed N        fix the start time the game seeds its random numbers from\n"
           "  --pictures DIR  where saved screenshots go\n"
           "  --record FILE   write the player's input as a script (desktop)\n"
           "  --script FILE   play a script without a window (headless)\n"
-          "  --demo table    run the table view demo instead of the game\n";
+          "  --demo NAME     run a built-in demo instead of the game: table (a table view), hop (touch and drag)\n";
 }
 
 } // namespace host

@@ -22,7 +22,8 @@ struct HostOptions {
     std::string recordPath;
     /// `--script FILE` (headless): the script to play.
     std::string scriptPath;
-    /// `--demo NAME`: run a built-in demo instead of the game ("table": the table view demo); empty: the game.
+    /// `--demo NAME`: run a built-in demo instead of the game ("table": the table view demo, "hop": touch and drag);
+    /// empty: the game.
     std::string demo;
     /// `--headless` as the first argument: the desktop binary runs the headless host instead.
     bool headless = false;
