@@ -374,6 +374,12 @@ TEST_F(ActionTest, Clone_OfComposites_CopiesTheirWholeTree)
     runFrames(6);
     EXPECT_EQ(copyTarget->getPositionX(), 20);
     EXPECT_EQ(calls, 3);
+
+    EaseElasticOut* elastic = EaseElasticOut::create(MoveBy::create(1, { 1, 0 }), 0.2f);
+    EaseElasticOut* elasticCopy = elastic->clone();
+    EXPECT_EQ(elasticCopy->getPeriod(), 0.2f);
+    EXPECT_NE(elasticCopy->getInnerAction(), elastic->getInnerAction());
+    EXPECT_EQ(typeid(*elasticCopy->getInnerAction()), typeid(MoveBy));
 }
 
 TEST_F(ActionTest, ZeroDuration_CompletesOnItsFirstFrame)
