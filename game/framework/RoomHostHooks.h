@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class Touch;
+}
+class MenuLayer;
+
+/// What the tool framework needs of the layers built on top of it: the room host's menu and room number and
+/// the makeup room's clip panel. The room host, its menu and the makeup room set these when they are built;
+/// each one left unset answers as if there were no room host (the menu declines, room number 0, no panel).
+/// A hook that reaches a live object through a static pointer must check the pointer: these run on any touch.
+class RoomHostHooks {
+public:
+    /// The live room host's menu layer and its two menu flags, as `MenuLayer::menuButton` takes them.
+    struct RoomMenu {
+        MenuLayer* menu = nullptr;
+        bool showPrevious = false;
+        bool showNext = false;
+    };
+
+    /// `MenuLayer::menuButton` on `menu` (which may be null): true when the menu takes the touch.
+    using MenuButton
+        = std::function<bool(MenuLayer* menu, engine::Touch* touch, bool closeFirst, bool showPrevious, bool showNext)>;
+    static MenuButton menuButton;
+    /// The live room host's menu (`GameScene::gameScene`'s menu layer and flags).
+    static std::function<RoomMenu()> roomMenu;
+    /// The room being shown (`GameScene::_houseIndex`): 1 makeup, 2 spa, 3 dress-up, 4 show.
+    static std::function<int()> houseIndex;
+    /// The makeup room's `decodeJiaziMove`, offered every touch-begin on the makeup room's shelf.
+    static std::function<void(engine::Touch*)> makeupJiaziMove;
+
+    /// Calls `menuButton`; false while it is unset.
+    static bool offerToMenu(MenuLayer* menu, engine::Touch* touch, bool closeFirst, bool showPrevious, bool showNext);
+    /// Calls `roomMenu`; no menu and both flags false while it is unset.
+    static RoomMenu getRoomMenu();
+    /// Calls `houseIndex`; 0 while it is unset.
+    static int getHouseIndex();
+    /// Calls `makeupJiaziMove` when it is set.
+    static void offerToMakeupJiazi(engine::Touch* touch);
+    /// Unsets every hook (tests, a new game process).
+    static void reset();
+};
