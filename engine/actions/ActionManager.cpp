@@ -9,8 +9,9 @@ namespace engine {
 
 ActionManager& ActionManager::getInstance()
 {
-    static ActionManager manager;
-    return manager;
+    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
+    static auto* manager = new ActionManager();
+    return *manager;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused)

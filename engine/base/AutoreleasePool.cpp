@@ -8,8 +8,9 @@ namespace engine {
 
 AutoreleasePool& AutoreleasePool::getInstance()
 {
-    static AutoreleasePool pool;
-    return pool;
+    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
+    static auto* pool = new AutoreleasePool();
+    return *pool;
 }
 
 void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }

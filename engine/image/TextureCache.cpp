@@ -6,8 +6,9 @@ namespace engine {
 
 TextureCache& TextureCache::getInstance()
 {
-    static TextureCache instance;
-    return instance;
+    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
+    static auto* instance = new TextureCache();
+    return *instance;
 }
 
 Texture* TextureCache::addImage(const std::string& fileName)

@@ -25,8 +25,9 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
 
 EventDispatcher& EventDispatcher::getInstance()
 {
-    static EventDispatcher dispatcher;
-    return dispatcher;
+    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
+    static auto* dispatcher = new EventDispatcher();
+    return *dispatcher;
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)

@@ -9,8 +9,9 @@ namespace engine {
 
 SceneManager& SceneManager::getInstance()
 {
-    static SceneManager manager;
-    return manager;
+    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
+    static auto* manager = new SceneManager();
+    return *manager;
 }
 
 Scheduler& SceneManager::getScheduler() const { return Scheduler::getInstance(); }

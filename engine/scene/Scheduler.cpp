@@ -15,8 +15,9 @@ constexpr int kMaxFiresPerUpdate = 100;
 
 Scheduler& Scheduler::getInstance()
 {
-    static Scheduler scheduler;
-    return scheduler;
+    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
+    static auto* scheduler = new Scheduler();
+    return *scheduler;
 }
 
 Scheduler::Timer* Scheduler::find(const std::string& key, const Node* target)
