@@ -4,12 +4,17 @@
 #include "game/app/GameData.h"
 #include "game/app/GameSoundManager.h"
 #include "game/framework/GameOther.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/StartScene.h"
 
 std::string gameStateJson()
 {
     GameData* data = GameData::getInstance();
     engine::JsonWriter json;
     json.beginObject();
+    json.key("houseIndex").value(int(GameScene::_houseIndex));
+    json.key("isSound").value(StartScene::isSound);
+    json.key("menuOffY").value(double(GameScene::menuOffY));
     json.key("isMenuTouch").value(GameOther::isMenuTouch);
     json.key("isPauseSound").value(GameSoundManager::getInstance()->getIsPauseSound());
     json.key("data").beginObject();

@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ADManager.h"
+#include "game/scenes/StartScene.h"
 
 #include <algorithm>
 
@@ -54,8 +55,4 @@ void LogoMediator::onRun()
         engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([this] { endCallBack(); }), nullptr));
 }
 
-void LogoMediator::endCallBack()
-{
-    // The start screen takes over here once it exists; until then the logo leads to an empty scene.
-    engine::SceneManager::getInstance().replaceScene(engine::Scene::create());
-}
+void LogoMediator::endCallBack() { engine::SceneManager::getInstance().replaceScene(StartScene::scene(false)); }

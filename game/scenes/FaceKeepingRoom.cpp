@@ -1,0 +1,3 @@
+#include "game/scenes/FaceKeepingRoom.h"
+
+FaceKeepingRoom* FaceKeepingRoom::current = nullptr;

@@ -1,0 +1,3 @@
+#include "game/scenes/MenuCoveredRoom.h"
+
+MenuCoveredRoom* MenuCoveredRoom::current = nullptr;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "game/scenes/HouseType.h"
+
+namespace engine {
+class Node;
+}
+class ButtonMediator;
+
+/// Makes the parts of the rooms that the scene flow puts on screen without knowing them: each room's
+/// controller and the photo layer. A room that has no controller of its own yet gets the bare tool shelf.
+class RoomFactory {
+public:
+    /// The controller of `room` (autoreleased), or null for a number outside 1 to 4. `refresh` is the spa and
+    /// makeup controllers' refresh flag.
+    static ButtonMediator* createController(houseType room, bool refresh);
+    /// The photo layer the menu's photo button opens (autoreleased), or null while there is none.
+    static engine::Node* createPhotoLayer();
+};
