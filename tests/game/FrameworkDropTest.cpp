@@ -16,6 +16,7 @@ struct IconCase {
     Vec2 anchor;
     float tilt;
 };
+void PrintTo(const IconCase& sample, std::ostream* out) { *out << sample.name << " in room " << sample.room; }
 
 class FrameworkIconTest : public FrameworkShelfTest, public ::testing::WithParamInterface<IconCase> { };
 

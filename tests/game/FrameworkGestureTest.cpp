@@ -33,6 +33,7 @@ struct MoveCase {
     bool dragsAtMove;
     bool dragsAtHold;
 };
+void PrintTo(const MoveCase& sample, std::ostream* out) { *out << sample.label; }
 
 class FrameworkMoveRuleTest : public FrameworkShelfTest, public ::testing::WithParamInterface<MoveCase> { };
 
@@ -86,6 +87,7 @@ struct GestureCase {
     int holdFrames; // frames held still after the moves
     std::vector<std::string> hooks; // consecutive repeats collapsed
 };
+void PrintTo(const GestureCase& sample, std::ostream* out) { *out << sample.name; }
 
 class FrameworkHookOrderTest : public FrameworkShelfTest, public ::testing::WithParamInterface<GestureCase> { };
 
@@ -170,6 +172,7 @@ struct PressCase {
     Vec2 point;
     const char* picked; // the click target, "" for a refused touch
 };
+void PrintTo(const PressCase& sample, std::ostream* out) { *out << sample.label; }
 
 class FrameworkPressTest : public FrameworkShelfTest, public ::testing::WithParamInterface<PressCase> { };
 

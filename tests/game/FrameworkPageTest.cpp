@@ -31,11 +31,13 @@ TEST_F(FrameworkPageTest, Preview_ScrollsFromTheLastPageToTheFirstIn3Seconds)
 }
 
 struct SnapCase {
+    const char* label;
     std::vector<float> earlierSwipes;
     float swipe; // finger travel of the last swipe, in points
     int page;
     bool pageHook;
 };
+void PrintTo(const SnapCase& sample, std::ostream* out) { *out << sample.label; }
 
 class FrameworkSnapTest : public FrameworkShelfTest, public ::testing::WithParamInterface<SnapCase> {
 protected:
@@ -68,15 +70,19 @@ TEST_P(FrameworkSnapTest, Release_SnapsOrSpringsBackAtTheThresholds)
 
 // Leftwards a swipe must carry the strip more than 109 points past a page, rightwards more than 114.
 INSTANTIATE_TEST_SUITE_P(Swipes, FrameworkSnapTest,
-    ::testing::Values(SnapCase { {}, -109, 0, false }, SnapCase { {}, -110, 1, true },
-        SnapCase { { -110 }, 114, 1, false }, SnapCase { { -110 }, 115, 0, true }, SnapCase { {}, 60, 0, false },
-        SnapCase { { -110, -110 }, -60, 2, false }));
+    ::testing::Values(SnapCase { "Left109SpringsBack", {}, -109, 0, false },
+        SnapCase { "Left110Snaps", {}, -110, 1, true }, SnapCase { "Right114SpringsBack", { -110 }, 114, 1, false },
+        SnapCase { "Right115Snaps", { -110 }, 115, 0, true }, SnapCase { "PastTheFirstPage", {}, 60, 0, false },
+        SnapCase { "PastTheLastPage", { -110, -110 }, -60, 2, false }),
+    [](const auto& info) { return std::string(info.param.label); });
 
 struct ScrollCase {
+    const char* label;
     float uiScale;
     std::vector<float> moves; // finger x offsets from where it began, one frame each
     float stripX;
 };
+void PrintTo(const ScrollCase& sample, std::ostream* out) { *out << sample.label; }
 
 class FrameworkScrollTest : public FrameworkShelfTest, public ::testing::WithParamInterface<ScrollCase> { };
 
@@ -93,8 +99,10 @@ TEST_P(FrameworkScrollTest, FingerMoves_ScrollOnlyBeyondFivePoints)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, FrameworkScrollTest,
-    ::testing::Values(ScrollCase { 1, { 5 }, 0 }, ScrollCase { 1, { 6 }, 6 }, ScrollCase { 1, { 3, 5, 8 }, 8 },
-        ScrollCase { 1, { 6, 10, 13 }, 13 }, ScrollCase { 2, { 8 }, 4 }));
+    ::testing::Values(ScrollCase { "FivePointsStay", 1, { 5 }, 0 }, ScrollCase { "SixPointsMove", 1, { 6 }, 6 },
+        ScrollCase { "SmallMovesAddUp", 1, { 3, 5, 8 }, 8 }, ScrollCase { "SlowDragInSteps", 1, { 6, 10, 13 }, 13 },
+        ScrollCase { "ScaledShelfMovesLess", 2, { 8 }, 4 }),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(FrameworkPageTest, OnePageShelf_HasNoPreviewNoDotsAndNoScroll)
 {

@@ -15,6 +15,7 @@
 #include "tests/support/HeadlessFixture.h"
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
