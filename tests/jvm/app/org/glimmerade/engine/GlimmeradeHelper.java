@@ -1,55 +1,31 @@
 package org.glimmerade.engine;
 
-import java.util.ArrayList;
-import java.util.List;
+import org.glimmerade.engine.test.JavaSideCalls;
 
 /** The app's helper class as the test plays it: every static method records that it was called, and where. */
 public final class GlimmeradeHelper {
-    /** The path "getSDPictures" answers: non-ASCII and beyond U+FFFF, to check the bytes the native side sees. */
-    public static final String PICTURE_PATH = "/sdcard/Pictures/glimmerade-\u7167\u7247-\uD83D\uDE00.png";
-
-    private static final List<String> calls = new ArrayList<>();
-    private static final List<Thread> callingThreads = new ArrayList<>();
-
-    public static synchronized void record(String name) {
-        calls.add(name);
-        callingThreads.add(Thread.currentThread());
-    }
-
-    public static synchronized List<String> takeCalls() {
-        List<String> taken = new ArrayList<>(calls);
-        calls.clear();
-        return taken;
-    }
-
-    public static synchronized List<Thread> takeCallingThreads() {
-        List<Thread> taken = new ArrayList<>(callingThreads);
-        callingThreads.clear();
-        return taken;
-    }
-
-    public static void showAdmobJNI() { record("showAdmobJNI"); }
-    public static void hideAdmobJNI() { record("hideAdmobJNI"); }
-    public static void showChartBoostJNI() { record("showChartBoostJNI"); }
-    public static void showAdmobInterstitialAdJNI() { record("showAdmobInterstitialAdJNI"); }
-    public static void showMessage() { record("showMessage"); }
-    public static void savePrintScreen() { record("savePrintScreen"); }
-    public static void sendEmailPrintScreen() { record("sendEmailPrintScreen"); }
+    public static void showAdmobJNI() { JavaSideCalls.record("showAdmobJNI"); }
+    public static void hideAdmobJNI() { JavaSideCalls.record("hideAdmobJNI"); }
+    public static void showChartBoostJNI() { JavaSideCalls.record("showChartBoostJNI"); }
+    public static void showAdmobInterstitialAdJNI() { JavaSideCalls.record("showAdmobInterstitialAdJNI"); }
+    public static void showMessage() { JavaSideCalls.record("showMessage"); }
+    public static void savePrintScreen() { JavaSideCalls.record("savePrintScreen"); }
+    public static void sendEmailPrintScreen() { JavaSideCalls.record("sendEmailPrintScreen"); }
 
     public static String getSDPictures() {
-        record("getSDPictures");
-        return PICTURE_PATH;
+        JavaSideCalls.record("getSDPictures");
+        return JavaSideCalls.picturePath();
     }
 
     public static String nullPath() {
-        record("nullPath");
+        JavaSideCalls.record("nullPath");
         return null;
     }
 
     public static void failingMethod() {
-        record("failingMethod");
+        JavaSideCalls.record("failingMethod");
         throw new IllegalStateException("the Java side failed");
     }
 
-    public void instanceMethod() { record("instanceMethod"); }
+    public void instanceMethod() { JavaSideCalls.record("instanceMethod"); }
 }

@@ -4,7 +4,6 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import org.glimmerade.engine.GlimmeradeHelper;
 
 /**
  * Loads the Android library into this JVM and calls the helper's static methods through the engine's
@@ -36,7 +35,7 @@ public final class JavaBridgeJvmTest {
     }
 
     private static void expectCalls(String what, String... expected) {
-        List<String> calls = GlimmeradeHelper.takeCalls();
+        List<String> calls = JavaSideCalls.takeCalls();
         check(calls.equals(Arrays.asList(expected)), what + ": called " + calls);
     }
 
@@ -68,7 +67,7 @@ public final class JavaBridgeJvmTest {
 
         // A string result arrives as UTF-8, also beyond U+FFFF.
         byte[] path = guarded("getSDPictures", () -> callString(HELPER, "getSDPictures", STRING), null);
-        check(path != null && Arrays.equals(path, GlimmeradeHelper.PICTURE_PATH.getBytes(StandardCharsets.UTF_8)),
+        check(path != null && Arrays.equals(path, JavaSideCalls.picturePath().getBytes(StandardCharsets.UTF_8)),
             "getSDPictures gave " + (path == null ? "nothing" : new String(path, StandardCharsets.UTF_8)));
         expectCalls("string method", "getSDPictures");
         check(guarded("nullPath", () -> callString(HELPER, "nullPath", STRING), new byte[0]) == null,
@@ -91,13 +90,13 @@ public final class JavaBridgeJvmTest {
         expectCalls("throwing method", "failingMethod");
 
         // From a thread the VM has never seen, with the app's classes hidden from the system class loader.
-        GlimmeradeHelper.takeCallingThreads();
+        JavaSideCalls.takeCallingThreads();
         check(!plainFindClassOnNativeThread(LATE), "the app's classes are visible to the system class loader");
         check(guarded("native thread", () -> callVoidOnNativeThread(LATE, "savePrintScreen", VOID), false),
             "LateHelper.savePrintScreen on a native thread reported missing");
         check(!guarded("native thread, missing", () -> callVoidOnNativeThread(PARTIAL, "showMessage", VOID), true),
             "PartialHelper.showMessage on a native thread reported found");
-        List<Thread> threads = GlimmeradeHelper.takeCallingThreads();
+        List<Thread> threads = JavaSideCalls.takeCallingThreads();
         check(threads.size() == 1 && threads.get(0) != Thread.currentThread(),
             "the native thread's call ran on " + threads);
         check(threads.stream().noneMatch(Thread::isAlive), "the native thread was not detached when it ended");
