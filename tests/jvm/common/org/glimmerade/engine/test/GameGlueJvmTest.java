@@ -98,8 +98,9 @@ public final class GameGlueJvmTest {
         } else {
             // The helper class lacks the logo's call: nothing reaches Java, the game carries on.
             expectCalls("launch without " + lackingMethod, List.of());
-            check(lines.stream().anyMatch(line -> line.text().startsWith("JAVA: ") && line.text().contains(lackingMethod)),
-                "no JAVA: line for the missing " + lackingMethod + ": " + lines);
+            boolean reported = lines.stream()
+                .anyMatch(line -> line.text().startsWith("JAVA: ") && line.text().contains(lackingMethod));
+            check(reported, "no JAVA: line for the missing " + lackingMethod + ": " + lines);
         }
     }
 
