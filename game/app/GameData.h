@@ -8,7 +8,7 @@ class RenderTexture;
 
 /// The player's choices carried from room to room, and the made-up face. One instance per process,
 /// never saved. Item indices: 0 nothing worn, n the n-th item of its category.
-class GameData {
+class GameData final {
 public:
     static GameData* getInstance();
     /// Forgets the instance; the next getInstance() starts from the defaults.

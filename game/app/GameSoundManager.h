@@ -5,7 +5,7 @@
 
 /// The one gate for music and effects. Honours the player's sound switch and keeps the looping effects it
 /// started so that each can be stopped by its file name.
-class GameSoundManager {
+class GameSoundManager final {
 public:
     static GameSoundManager* getInstance();
 
