@@ -1,6 +1,8 @@
 #include "hosts/common/GameStarter.h"
 
 #include "engine/scene/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/ADManager.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameStateDump.h"
 #include "hosts/common/DemoScene.h"
@@ -35,6 +37,9 @@ GameStarter makeGameStarter()
             application->applicationWillEnterForeground();
         }
     };
+    // The Java side reports from its own thread; the game hears of it on the engine thread.
+    game.bannerShown
+        = [] { engine::SceneManager::getInstance().postToEngineThread([] { ADManager::bannerCallBack(); }); };
     game.gameState = [] { return gameStateJson(); };
     return game;
 }
