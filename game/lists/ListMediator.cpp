@@ -1,6 +1,5 @@
 #include "game/lists/ListMediator.h"
 
-#include "engine/ui/TableView.h"
 #include "game/lists/ListIconMediator.h"
 
 #include <algorithm>

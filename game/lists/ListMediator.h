@@ -2,15 +2,13 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/TableView.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
 
 #include <cstdint>
 #include <vector>
 
-namespace engine {
-class TableView;
-}
 class ListIconMediator;
 
 /// The scrolling strip of item icons in a room's side panel: one table-view cell per icon, index = item number.
@@ -44,7 +42,7 @@ public:
     engine::Size getIconSize(ssize_t idx) const;
 
     /// Null until `setListView`. Rooms switch its scroll touch (`setScrollTouch`) around the roll-in.
-    engine::TableView* getTableView() const { return tableView_; }
+    engine::TableView* getTableView() const { return tableView_.get(); }
     /// True while the content runs an action (a roll-in or an animated scroll); rooms refuse to swap lists then.
     bool isRolling() const;
     const std::vector<engine::RefPtr<ListIconMediator>>& getIcons() const { return icons_; }
@@ -74,7 +72,7 @@ private:
     std::vector<engine::RefPtr<ListIconMediator>> icons_;
     bool vertical_ = true;
     /// A child of the list.
-    engine::TableView* tableView_ = nullptr;
+    engine::RefPtr<engine::TableView> tableView_;
     /// Whether the icons' extra references are still the list's to give up.
     bool holdsIconReferences_ = false;
     uint64_t listId_;
