@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <png.h>
@@ -12,8 +13,14 @@
 namespace engine {
 namespace {
 
-// Larger pictures are bad data here, and refusing them keeps a forged header from asking for gigabytes.
+// Larger pictures are bad data here, and refusing them keeps a forged header from asking for gigabytes:
+// the sides alone would still let a 100-byte file claim 16384 x 16384 pixels (1 GiB), so the area is capped
+// too, at 4096 x 4096 pixels (64 MiB), far above any picture or screen of the game.
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::size_t kMaxPixels = std::size_t(4096) * 4096;
+// libpng allocates a chunk's claimed length before reading it and, when reading, only warns about its own 8 MB
+// limit, so a 100-byte file could still ask for 2 GiB. Its row and zlib buffers stay far below that limit.
+constexpr png_alloc_size_t kMaxLibpngAllocation = 8000000;
 
 // Everything libpng's callbacks touch: plain data only, because the error callback leaves by longjmp.
 struct CodecState {
@@ -32,6 +39,14 @@ struct CodecState {
 
 // Warnings (an odd colour profile, say) do not stop a decode and must not reach standard error.
 void onWarning(png_structp, png_const_charp) { }
+
+// A refused chunk is skipped or ends the decode with an error, as libpng does whenever memory runs out.
+png_voidp allocateLimited(png_structp, png_alloc_size_t size)
+{
+    return size > kMaxLibpngAllocation ? nullptr : std::malloc(size);
+}
+
+void freeLimited(png_structp, png_voidp memory) { std::free(memory); }
 
 void readFromMemory(png_structp png, png_bytep target, png_size_t count)
 {
@@ -52,6 +67,9 @@ bool readRows(png_structp png, png_infop info, PngPixels& pixels)
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
     png_read_info(png, info);
+    if (std::size_t(png_get_image_width(png, info)) * png_get_image_height(png, info) > kMaxPixels) {
+        png_error(png, "picture too large");
+    }
 
     const png_byte colorType = png_get_color_type(png, info);
     png_set_expand(png);
@@ -87,7 +105,8 @@ bool readRows(png_structp png, png_infop info, PngPixels& pixels)
 bool decode(FILE* file, CodecState& state, PngPixels& pixels, std::string& error)
 {
     pixels = {};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    png_structp png = png_create_read_struct_2(
+        PNG_LIBPNG_VER_STRING, &state, onError, onWarning, nullptr, allocateLimited, freeLimited);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     bool decoded = false;
     if (info) {

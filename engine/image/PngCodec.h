@@ -15,7 +15,8 @@ struct PngPixels {
 };
 
 /// Decodes a PNG file from disk (path as given) into RGBA8 exactly as libpng delivers it: palette, gray and tRNS
-/// are expanded, 16-bit channels scaled to 8, no gamma change. On failure returns false, leaves `pixels` empty and
+/// are expanded, 16-bit channels scaled to 8, no gamma change. Pictures of more than 4096 x 4096 pixels or a side
+/// over 16384 are refused before any pixel memory is taken. On failure returns false, leaves `pixels` empty and
 /// puts libpng's reason into `error`.
 bool decodePngFile(const std::string& path, PngPixels& pixels, std::string& error);
 /// As decodePngFile, from bytes in memory.

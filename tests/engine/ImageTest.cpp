@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -252,6 +253,35 @@ TEST(ImageLayouts, DecodesToStraightRgba8_WhenPictureIsGrayPaletteOrSixteenBit)
         EXPECT_EQ(image->getWidth(), 2);
         EXPECT_EQ(image->getHeight(), 2);
         EXPECT_EQ(std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()), layout.expected);
+    }
+}
+
+// A header may claim any size within the side limit; a claim of more pixels than any picture of the game must be
+// refused for its size, before pixel memory is taken and long before the missing pixel data is noticed.
+TEST(ImageLayouts, RefusesAHugeAreaFromTheHeaderAlone_WhenEachSideIsWithinLimits)
+{
+    const EncodedLayout layout { "rgb", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, std::vector<uint8_t>(12, 7), {}, {},
+        {} };
+    const struct {
+        uint32_t width, height;
+        bool tooLarge;
+    } claims[] = { { 16384, 16384, true }, { 4097, 4096, true }, { 4096, 4096, false } };
+    for (const auto& claim : claims) {
+        SCOPED_TRACE(std::to_string(claim.width) + "x" + std::to_string(claim.height));
+        std::vector<uint8_t> bytes = encodeLayout(layout);
+        const auto putWord = [&bytes](std::size_t at, uint32_t word) {
+            for (int i = 0; i < 4; ++i) {
+                bytes[at + i] = uint8_t(word >> (24 - 8 * i));
+            }
+        };
+        putWord(16, claim.width);
+        putWord(20, claim.height);
+        putWord(29, uint32_t(crc32(0, bytes.data() + 12, 17))); // IHDR's checksum over its type and data
+        RefPtr<Image> image = Image::create();
+        LogCapture log;
+        EXPECT_FALSE(image->initWithImageData(bytes.data(), bytes.size(), "claim.png"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].find("too large") != std::string::npos, claim.tooLarge) << log.lines[0];
     }
 }
 
