@@ -55,7 +55,8 @@ std::optional<std::string> checkNode(const schema::NodeData& node, int level)
 
 std::optional<std::string> checkTimeline(const schema::Timeline& timeline)
 {
-    if (!isFinite(timeline.frame_rate()) || timeline.frame_rate() <= 0) {
+    if (!isFinite(timeline.frame_rate()) || timeline.frame_rate() <= 0
+        || timeline.frame_rate() > SceneReader::kMaxFrameRate) {
         return "frame rate " + std::to_string(timeline.frame_rate());
     }
     if (timeline.frame_count() < 0) {

@@ -11,12 +11,14 @@ namespace engine {
 
 /// Loads ".csb" scene files (engine/scenefile/SceneFile.fbs), found through FileUtils. A file is used only
 /// whole: it must carry the "GCSB" identifier, pass the flatbuffers verifier and hold sane content (finite
-/// numbers, known enum values, at most kMaxNodeDepth levels of nodes, a positive frame rate). Otherwise the
-/// result is null and one "SCENE: cannot load <file> (<why>)" log line is written.
+/// numbers, known enum values, at most kMaxNodeDepth levels of nodes, a frame rate above 0 and at most
+/// kMaxFrameRate). Otherwise the result is null and one "SCENE: cannot load <file> (<why>)" log line is written.
 class SceneReader {
 public:
     /// Levels of nested nodes a file may hold, the root being the first.
     static constexpr int kMaxNodeDepth = 64;
+    /// Frames a second a timeline may run at; a faster one would make each game frame step through millions.
+    static constexpr float kMaxFrameRate = 1000;
 
     /// The file's node tree, autoreleased, not added to any parent. Nodes become Node, Layer or Sprite with
     /// every property of the file; a sprite with a picture takes the picture's size, other nodes (and a

@@ -302,6 +302,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneFileBadBytes,
         BadFile { "frame rate zero",
             [](std::vector<uint8_t>) {
                 return rootFile(schema::NodeType_Node, { 0, 0 }, true, 0);
+            } },
+        BadFile { "frame rate of millions",
+            [](std::vector<uint8_t>) {
+                return rootFile(schema::NodeType_Node, { 0, 0 }, true, 1e9f);
             } }),
     [](const ::testing::TestParamInfo<BadFile>& info) {
         std::string name = info.param.label;
