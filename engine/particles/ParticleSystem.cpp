@@ -52,16 +52,22 @@ ParticleSystem::ParticleSystem()
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
+    const auto bytes = FileUtils::getInstance().readFile(plistFile);
+    if (!bytes) {
+        log("PARTICLE: cannot load %s (missing)", plistFile.c_str());
+        return nullptr;
+    }
+    return createWithData(bytes->data(), bytes->size(), plistFile);
+}
+
+ParticleSystem* ParticleSystem::createWithData(const uint8_t* data, std::size_t size, const std::string& plistFile)
+{
     const auto reject = [&plistFile](const std::string& why) -> ParticleSystem* {
         log("PARTICLE: cannot load %s (%s)", plistFile.c_str(), why.c_str());
         return nullptr;
     };
-    const auto bytes = FileUtils::getInstance().readFile(plistFile);
-    if (!bytes) {
-        return reject("missing");
-    }
     std::string error;
-    const auto list = PropertyList::parse(bytes->data(), bytes->size(), error);
+    const auto list = PropertyList::parse(data, size, error);
     if (!list) {
         return reject(error);
     }

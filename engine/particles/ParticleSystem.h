@@ -5,6 +5,7 @@
 #include "engine/particles/ParticleEmitterConfig.h"
 #include "engine/scene/Node.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     /// then under the asset root. Null with one "PARTICLE:" log line when the file is missing or malformed.
     /// A picture that cannot be found leaves a system that emits but draws nothing (one log line).
     static ParticleSystem* create(const std::string& plistFile);
+    /// As create, from the plist's bytes in memory; `plistFile` names them in the log line and is where the
+    /// picture is looked for first.
+    static ParticleSystem* createWithData(const uint8_t* data, std::size_t size, const std::string& plistFile);
     /// A system from settings at hand; the texture may be null (draws nothing). Autoreleased.
     static ParticleSystem* createWithConfig(const ParticleEmitterConfig& config, Texture* texture);
 

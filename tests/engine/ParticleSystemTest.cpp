@@ -176,6 +176,27 @@ TEST_F(ParticleScene, EmitsButDrawsNothing_WhenThePictureIsMissing)
     EXPECT_GT(system->getParticleCount(), 0u);
 }
 
+TEST_F(ParticleScene, ReadsAPlistFromMemory_LikeItsFile_FindingThePictureBesideTheGivenName)
+{
+    writePicture("effects/dot.png");
+    const std::string text = kMinimalPlist;
+    LogCapture log;
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithData(
+        reinterpret_cast<const uint8_t*>(text.data()), text.size(), "effects/memory.plist");
+    ASSERT_TRUE(system);
+    EXPECT_TRUE(log.lines.empty());
+    ASSERT_NE(system->getTexture(), nullptr);
+    EXPECT_EQ(system->getTexture()->getFileName(), "effects/dot.png");
+    EXPECT_EQ(system->getFileName(), "effects/memory.plist");
+    EXPECT_EQ(system->getConfig().maxParticles, 5);
+
+    const std::string cut = text.substr(0, text.size() / 2);
+    EXPECT_EQ(
+        ParticleSystem::createWithData(reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), "cut.plist"), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("PARTICLE: cannot load cut.plist (", 0), 0u) << log.lines[0];
+}
+
 struct BrokenPlist {
     const char* label;
     std::string text;
