@@ -43,6 +43,7 @@ ListMediator::~ListMediator()
 void ListMediator::setListView(const std::vector<ListIconMediator*>& icons, bool vertical, const Size& viewSize)
 {
     assert(!tableView_ && "a list is set up once");
+    assert(std::find(icons.begin(), icons.end(), nullptr) == icons.end());
     icons_.assign(icons.begin(), icons.end());
     holdsIconReferences_ = true;
     vertical_ = vertical;

@@ -28,8 +28,8 @@ public:
     /// An autoreleased, empty list; `setListView` sets it up.
     static ListMediator* create();
 
-    /// The one set-up call, made once right after `create`: the icons (each with its extra reference, see the
-    /// class note), the direction and the view size (points), which becomes the list's content size. Builds the
+    /// The one set-up call, made once right after `create`: the icons (none null, each with its extra reference,
+    /// see the class note), the direction and the view size (points), which becomes the list's content size. Builds the
     /// table view at (0, 0), top-down, scroll touch on, and loads the cells.
     void setListView(const std::vector<ListIconMediator*>& icons, bool vertical, const engine::Size& viewSize);
     /// Before the roll-in. Vertical: the content jumps to `offset`, then moves to the maximum offset (0, 0) at the
@@ -69,6 +69,7 @@ protected:
 private:
     void releaseIconReferences();
 
+    /// One per cell, index = item number; these references last as long as the list.
     std::vector<engine::RefPtr<ListIconMediator>> icons_;
     bool vertical_ = true;
     /// A child of the list.
