@@ -45,6 +45,19 @@ inline const std::vector<RequiredAsset>& requiredAssets()
         { "bg_makeup.csb" },
         { "bg_mask.csb" },
         { "bg_dressup.csb" },
+        // Spa room: the girl and the tool bar, the mask layer and its masks, the pictures the tools switch to.
+        { "mask.csb" },
+        { "mask_ui.csb" },
+        { "brivane/mask/mianmo_kongbai.png", 400, 470 },
+        { "brivane/mask/mask1.png", 400, 470 },
+        { "brivane/mask/mask2.png", 400, 470 },
+        { "brivane/mask/mask3.png", 400, 470 },
+        { "brivane/mask/page1/_shower1_mask.png", 150, 170 },
+        { "brivane/mask/global/_lemon3_mask.png", 130, 130 },
+        { "brivane/mask/global/g_pouch4_mask.png", 120, 56 },
+        { "brivane/mask/global/g_pouch_4_mask.png", 120, 56 },
+        { "brivane/mask/page3/browclipper3_mask.png", 160, 60 },
+        { "brivane/mask/page3/browclipper_3_mask.png", 160, 60 },
         // Particles.
         { "cloth_stars.plist" },
         { "shachong_android.plist" },
@@ -85,6 +98,11 @@ inline const std::vector<RequiredScene>& requiredScenes()
     static const std::vector<RequiredScene> table = {
         { "start.csb", { "biaoti_start", "biyan_girl1_start", "biyan_girl2_start", "biyan_girl3_start" },
             { "upgirl_e", "leftgirl_e", "rightgirl_e" }, 55 },
+        { "mask.csb",
+            { "mianmo_kongbai", "lemon1_mask", "lemon2_mask", "yanjing1_touming", "yanjing2_touming", "pouch4_mask",
+                "pouch_4_mask", "pouch_mask", "acne", "freckles_mask", "biyan_mask", "brow1_mask", "brow2_mask" },
+            {} },
+        { "mask_ui.csb", { "page", "zhuomian_mask" }, {} },
     };
     return table;
 }

@@ -157,7 +157,7 @@ protected:
 TEST_F(MenuTest, TouchesAreSwallowedWhileARoomSwitchIsUnderWay)
 {
     addProbeBelowTheRoom();
-    const Vec2 bareRoom(384, 300);
+    const Vec2 bareRoom(384, 600);
     tap(bareRoom);
     EXPECT_EQ(probeBegins, 1) << "the menu and the bare room decline it";
 
