@@ -1,7 +1,9 @@
 #include "game/scenes/RoomFactory.h"
 
 #include "game/framework/ButtonMediator.h"
+#include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MaskMediator.h"
+#include "game/rooms/ShowMediator.h"
 
 ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
 {
@@ -9,9 +11,11 @@ ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
     case HOUSE_MASK:
         return MaskMediator::create(refresh);
     case HOUSE_MAKEUP:
-    case HOUSE_DRESSUP:
-    case HOUSE_SHOW:
         return ButtonMediator::create();
+    case HOUSE_DRESSUP:
+        return DressUpMediator::create();
+    case HOUSE_SHOW:
+        return ShowMediator::create();
     default:
         return nullptr;
     }
