@@ -3,6 +3,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/FrameTime.h"
+#include "engine/base/Log.h"
 #include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
 #include "engine/java/JavaBridge.h"
@@ -15,17 +17,23 @@
 #include "hosts/common/JavaSideStandIn.h"
 #include "hosts/common/ScriptRecorder.h"
 #include "hosts/desktop/DesktopWindow.h"
+#include "hosts/headless/StateDump.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <utility>
 
 namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Glimmerade";
-// A frame after a stall (a debugger, a dragged window) advances at most this much, so the game does not leap.
-constexpr double kLongestFrameSeconds = 0.25;
+// After a stall (a debugger, a dragged window) the game stops catching up once it lags this far behind the
+// real clock, so it does not race through the time it missed.
+constexpr double kLongestLagSeconds = 0.25;
+
+// The first frame at or past a time given in seconds: one whose time is a whole number of frames lands on it.
+bool isDue(const std::optional<double>& after, double time) { return after && time + engine::kTimeEpsilon >= *after; }
 
 bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK; }
 
@@ -83,29 +91,32 @@ int DesktopHost::run()
         renderer.render(scene);
     });
 
+    // Every frame advances the game by exactly one frame interval, as in the headless host, so a recording
+    // replays on the same frames; the real clock only paces the frames and, after a slow one, lets the next run
+    // back to back until the game has caught up.
     const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    uint64_t frameStart = SDL_GetPerformanceCounter();
-    double dt = scenes.getAnimationInterval();
+    const auto realSeconds = [ticksPerSecond] { return double(SDL_GetPerformanceCounter()) / ticksPerSecond; };
+    double due = realSeconds();
     while (!quit_) {
-        const double at = time_ + dt;
+        const double interval = scenes.getAnimationInterval();
+        const double at = time_ + interval;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             handleEvent(event, at);
         }
         flushPendingMove(at);
+        ++frame_;
         time_ = at;
-        scenes.mainLoop(float(dt));
+        scenes.mainLoop(float(interval));
         afterFrame();
 
-        // Sleep out the rest of the frame interval, then measure the real time the frame took.
-        const double interval = scenes.getAnimationInterval();
-        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
-        if (spent < interval) {
-            SDL_Delay(uint32_t((interval - spent) * 1000));
+        due += interval;
+        const double now = realSeconds();
+        if (now < due) {
+            SDL_Delay(uint32_t((due - now) * 1000));
+        } else if (now - due > kLongestLagSeconds) {
+            due = now;
         }
-        const uint64_t now = SDL_GetPerformanceCounter();
-        dt = std::clamp(double(now - frameStart) / ticksPerSecond, 0.0, kLongestFrameSeconds);
-        frameStart = now;
     }
     if (recorder_) {
         recorder_->quit(time_);
@@ -120,16 +131,38 @@ void DesktopHost::afterFrame()
         window_->setTitle(view->getViewName());
     }
     window_->draw(*frameBuffer_);
-    if (desktop_.screenshotAfter && !screenshotTaken_ && time_ >= *desktop_.screenshotAfter) {
+    if (!dumpWritten_ && isDue(desktop_.dumpAfter, time_)) {
+        dumpWritten_ = true;
+        writeDump();
+    }
+    if (!screenshotTaken_ && isDue(desktop_.screenshotAfter, time_)) {
         screenshotTaken_ = true;
         if (window_->writeScreenshot(desktop_.screenshotPath)) {
             std::printf("wrote %s\n", desktop_.screenshotPath.c_str());
         }
     }
     window_->show();
-    if (desktop_.quitAfter && time_ >= *desktop_.quitAfter) {
+    if (isDue(desktop_.quitAfter, time_)) {
         quit_ = true;
     }
+}
+
+void DesktopHost::writeDump() const
+{
+    StateDumpSources sources;
+    sources.time = time_;
+    sources.frame = frame_;
+    sources.window = engine::SceneManager::getInstance().getWinSize();
+    sources.scene = engine::SceneManager::getInstance().getRunningScene();
+    sources.game = game_.gameState;
+    std::ofstream file(desktop_.dumpPath, std::ios::binary | std::ios::trunc);
+    file << writeStateDump(sources) << '\n';
+    file.close();
+    if (!file) {
+        engine::log("DESKTOP: cannot write the dump %s", desktop_.dumpPath.c_str());
+        return;
+    }
+    std::printf("wrote %s\n", desktop_.dumpPath.c_str());
 }
 
 void DesktopHost::handleEvent(const SDL_Event& event, double at)

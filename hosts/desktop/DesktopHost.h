@@ -6,6 +6,7 @@
 #include "hosts/common/HostOptions.h"
 #include "hosts/desktop/DesktopOptions.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +22,10 @@ namespace host {
 class DesktopWindow;
 class ScriptRecorder;
 
-/// The game in a window on the real clock: the mouse is the one finger, Escape and Backspace are the back key,
-/// minimising the window sends the game to the background and restoring it brings it back. While it lives it
-/// owns the engine's shared services (scene manager, audio through SDL_mixer, the Java-side stand-in, asset root).
+/// The game in a window, one frame interval of game time per frame paced by the real clock: the mouse is the one
+/// finger, Escape and Backspace are the back key, minimising the window sends the game to the background and restoring
+/// it brings it back. While it lives it owns the engine's shared services (scene manager, audio through SDL_mixer, the
+/// Java-side stand-in, asset root).
 class DesktopHost {
 public:
     /// Sets up the engine; the window opens in run().
@@ -44,6 +46,7 @@ private:
     void enterBackground(double at);
     void enterForeground(double at);
     void afterFrame();
+    void writeDump() const;
 
     HostOptions options_;
     DesktopOptions desktop_;
@@ -53,11 +56,13 @@ private:
     std::unique_ptr<ScriptRecorder> recorder_;
     // Seconds of host time, frames in the background included, as the headless host counts them.
     double time_ = 0;
+    uint64_t frame_ = 0;
     bool touching_ = false;
     // Mouse motion is folded into one move a frame, as a scripted drag moves.
     std::optional<engine::Vec2> pendingMove_;
     bool background_ = false;
     bool screenshotTaken_ = false;
+    bool dumpWritten_ = false;
     bool quit_ = false;
 };
 

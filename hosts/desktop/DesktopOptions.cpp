@@ -25,12 +25,14 @@ std::optional<DesktopOptions> takeDesktopOptions(std::vector<std::string>& args,
     std::vector<std::string> rest;
     for (std::size_t index = 0; index < args.size(); ++index) {
         const std::string& name = args[index];
-        if (name == "--screenshot-after") {
-            if (index + 2 >= args.size() || !(options.screenshotAfter = parseSeconds(args[index + 1]))) {
-                error = "--screenshot-after wants SECONDS FILE";
+        if (name == "--screenshot-after" || name == "--dump-after") {
+            const bool isShot = name == "--screenshot-after";
+            std::optional<double>& after = isShot ? options.screenshotAfter : options.dumpAfter;
+            if (index + 2 >= args.size() || !(after = parseSeconds(args[index + 1]))) {
+                error = name + " wants SECONDS FILE";
                 return std::nullopt;
             }
-            options.screenshotPath = args[index + 2];
+            (isShot ? options.screenshotPath : options.dumpPath) = args[index + 2];
             index += 2;
         } else if (name == "--quit-after") {
             if (index + 1 >= args.size() || !(options.quitAfter = parseSeconds(args[index + 1]))) {
@@ -49,6 +51,7 @@ std::optional<DesktopOptions> takeDesktopOptions(std::vector<std::string>& args,
 std::string desktopUsage()
 {
     return "  --screenshot-after SECONDS FILE  write what the window shows to FILE as PNG (desktop)\n"
+           "  --dump-after SECONDS FILE        write the state dump to FILE, as the headless host does (desktop)\n"
            "  --quit-after SECONDS             close the window after that much game time (desktop)\n";
 }
 

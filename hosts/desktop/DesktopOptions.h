@@ -12,6 +12,10 @@ struct DesktopOptions {
     /// contents as read back from SDL are written to FILE as PNG.
     std::optional<double> screenshotAfter;
     std::string screenshotPath;
+    /// `--dump-after SECONDS FILE`: after the first frame at or past SECONDS, the state dump the headless host
+    /// writes (scene tree and game state; no audio, Java or log sections) goes to FILE.
+    std::optional<double> dumpAfter;
+    std::string dumpPath;
     /// `--quit-after SECONDS`: closes the window after the first frame at or past SECONDS.
     std::optional<double> quitAfter;
 };
