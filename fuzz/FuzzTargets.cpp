@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
+#include "engine/image/TextureCache.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
@@ -45,11 +46,22 @@ private:
     engine::LogSink previous_;
 };
 
+// Textures kept from run to run, so the seeds' pictures are decoded once: more than the asset folder holds. The
+// cache is keyed by name, and the fuzzer spells one picture many ways ("a//b.png", "a/./b.png"), so it would
+// otherwise grow without end.
+constexpr std::size_t kCachedTextures = 64;
+
 // What is made from one input dies with the run: the pool is drained as at the end of a frame.
 class FrameScope {
 public:
     FrameScope() = default;
-    ~FrameScope() { engine::AutoreleasePool::getInstance().drain(); }
+    ~FrameScope()
+    {
+        engine::AutoreleasePool::getInstance().drain();
+        if (engine::TextureCache::getInstance().getTextureCount() > kCachedTextures) {
+            engine::TextureCache::getInstance().removeAllTextures();
+        }
+    }
     FrameScope(const FrameScope&) = delete;
     FrameScope& operator=(const FrameScope&) = delete;
 };

@@ -2,6 +2,7 @@
 
 #include "game/framework/ButtonMediator.h"
 #include "game/rooms/DressUpMediator.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/rooms/MaskMediator.h"
 #include "game/rooms/ShowMediator.h"
 
@@ -11,7 +12,7 @@ ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
     case HOUSE_MASK:
         return MaskMediator::create(refresh);
     case HOUSE_MAKEUP:
-        return ButtonMediator::create();
+        return MakeUpMediator::create(refresh);
     case HOUSE_DRESSUP:
         return DressUpMediator::create();
     case HOUSE_SHOW:
