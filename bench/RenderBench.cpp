@@ -1,6 +1,8 @@
 // One frame of 40 sprites of 256 x 256, scaled 1.2, turned 15 degrees, at opacity 0.8: through the scene graph and
-// the renderer, against pixman compositing the same pictures with the same transforms directly. And a full-window
-// opaque backdrop against a memcpy of its bytes.
+// the renderer, against pixman compositing the same pictures with the same transforms directly. The renderer is
+// measured as a game frame uses it (into a frame buffer: steady pictures blitted from kept copies, only changed
+// boxes redrawn) and drawing every step afresh, with nothing moving, one sprite moving and every sprite moving.
+// And a full-window opaque backdrop against a memcpy of its bytes.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <numbers>
 #include <pixman.h>
+#include <utility>
 
 namespace {
 
@@ -63,10 +66,8 @@ Frame makeFrame(int width, int height)
     return frame;
 }
 
-void BM_SceneGraphRenderer(benchmark::State& state)
+RefPtr<Node> makeTree(const Frame& frame)
 {
-    const Frame frame = makeFrame(int(state.range(0)), int(state.range(1)));
-    FrameBuffer target(frame.width, frame.height);
     RefPtr<Node> root = Node::create();
     for (int i = 0; i < kSprites; ++i) {
         Sprite* sprite = Sprite::createWithTexture(frame.textures[i]);
@@ -77,12 +78,58 @@ void BM_SceneGraphRenderer(benchmark::State& state)
         root->addChild(sprite);
     }
     AutoreleasePool::getInstance().drain();
+    return root;
+}
+
+// Frame after frame into one frame buffer, drawn over the last frame like the pixman baseline: every sprite is
+// drawn every frame, from the kept copies of its turned picture.
+void BM_SceneGraphRenderer(benchmark::State& state)
+{
+    const Frame frame = makeFrame(int(state.range(0)), int(state.range(1)));
+    FrameBuffer target(frame.width, frame.height);
+    RefPtr<Node> root = makeTree(frame);
     for (auto _ : state) {
         Renderer renderer(target);
         renderer.render(*root);
-        benchmark::DoNotOptimize(target.getPixels());
+        benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
 }
+
+// The same frame with every step resampled afresh: what the renderer costs when nothing can be kept.
+void BM_SceneGraphRendererDrawnWhole(benchmark::State& state)
+{
+    const Frame frame = makeFrame(int(state.range(0)), int(state.range(1)));
+    FrameBuffer target(frame.width, frame.height);
+    RefPtr<Node> root = makeTree(frame);
+    for (auto _ : state) {
+        Renderer renderer(target.getPixmanImage());
+        renderer.render(*root);
+        benchmark::DoNotOptimize(std::as_const(target).getPixels());
+    }
+}
+
+// Game frames (cleared, then the tree) where `moving` sprites move by a fraction of a pixel each frame: only their
+// old and new boxes are drawn again.
+void renderMovingFrames(benchmark::State& state, int moving)
+{
+    const Frame frame = makeFrame(int(state.range(0)), int(state.range(1)));
+    FrameBuffer target(frame.width, frame.height);
+    RefPtr<Node> root = makeTree(frame);
+    float step = 0;
+    for (auto _ : state) {
+        step += 0.37f;
+        for (int i = 0; i < moving; ++i) {
+            root->getChildren()[std::size_t(i)]->setPosition(frame.positions[i] + Vec2(std::fmod(step, 40.0f), 0));
+        }
+        Renderer renderer(target);
+        renderer.clear({ 0, 0, 0, 255 });
+        renderer.render(*root);
+        benchmark::DoNotOptimize(std::as_const(target).getPixels());
+    }
+}
+
+void BM_SceneGraphRendererOneMoving(benchmark::State& state) { renderMovingFrames(state, 1); }
+void BM_SceneGraphRendererAllMoving(benchmark::State& state) { renderMovingFrames(state, kSprites); }
 
 // The same composites with every transform, box and image prepared before timing starts.
 void BM_DirectPixmanComposite(benchmark::State& state)
@@ -130,7 +177,7 @@ void BM_DirectPixmanComposite(benchmark::State& state)
                     0, draw.x, draw.y, draw.width, draw.height);
             }
         }
-        benchmark::DoNotOptimize(target.getPixels());
+        benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
     pixman_image_unref(mask);
     for (const Draw& draw : draws) {
@@ -154,8 +201,8 @@ void BM_OpaqueBackdropBlit(benchmark::State& state)
     backdrop->setPosition(width / 2.0f, height / 2.0f);
     FrameBuffer target(width, height);
     for (auto _ : state) {
-        Renderer(target).render(*backdrop);
-        benchmark::DoNotOptimize(target.getPixels());
+        Renderer(target.getPixmanImage()).render(*backdrop);
+        benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
 }
 
@@ -172,6 +219,9 @@ void BM_MemcpyOfBackdrop(benchmark::State& state)
 
 BENCHMARK(BM_DirectPixmanComposite)->Apply(frameSizes);
 BENCHMARK(BM_SceneGraphRenderer)->Apply(frameSizes);
+BENCHMARK(BM_SceneGraphRendererDrawnWhole)->Apply(frameSizes);
+BENCHMARK(BM_SceneGraphRendererOneMoving)->Apply(frameSizes);
+BENCHMARK(BM_SceneGraphRendererAllMoving)->Apply(frameSizes);
 BENCHMARK(BM_MemcpyOfBackdrop)->Args({ 768, 1024 })->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpaqueBackdropBlit)->Args({ 768, 1024 })->Unit(benchmark::kMicrosecond);
 

@@ -4,12 +4,16 @@
 #include "engine/image/PixelConversion.h"
 
 #include <algorithm>
+#include <atomic>
 #include <pixman.h>
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kTintedCopies = 4;
+
+// Textures may be decoded off the engine thread.
+std::atomic<uint64_t> nextPixelsId { 1 };
 
 } // namespace
 
@@ -67,12 +71,14 @@ bool Texture::initWithSize(int width, int height)
 
 bool Texture::wrapPixels()
 {
+    pixelsChanged();
     image_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, pixels_.data(), width_ * 4);
     return image_ != nullptr;
 }
 
 void Texture::pixelsChanged() const
 {
+    pixelsId_ = nextPixelsId.fetch_add(1, std::memory_order_relaxed);
     for (TintedCopy& copy : tinted_) {
         pixman_image_unref(copy.image);
     }
@@ -91,11 +97,14 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
             return tinted_[0].image;
         }
     }
+    // Particles ask for a new tint nearly every draw; the oldest copy's buffer is reused, so that costs no allocation.
+    TintedCopy copy { tint, {}, nullptr };
     if (tinted_.size() == kTintedCopies) {
         pixman_image_unref(tinted_.back().image);
+        copy.pixels = std::move(tinted_.back().pixels);
         tinted_.pop_back();
     }
-    TintedCopy copy { tint, std::vector<uint32_t>(pixels_.size()), nullptr };
+    copy.pixels.resize(pixels_.size());
     for (std::size_t index = 0; index < pixels_.size(); ++index) {
         const uint32_t word = pixels_[index];
         copy.pixels[index] = (word & 0xff000000u) | multiplyBytes((word >> 16) & 0xff, tint.r) << 16

@@ -35,6 +35,9 @@ public:
     bool initWithSize(int width, int height);
     /// Says the pixels were drawn into, so tinted copies made before are stale.
     void pixelsChanged() const;
+    /// Names the pixels as they are now: a new number whenever they may have changed, never shared with another
+    /// texture, so a renderer can tell a picture it drew before by this number alone.
+    uint64_t getPixelsId() const { return pixelsId_; }
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -71,6 +74,7 @@ private:
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     mutable std::vector<TintedCopy> tinted_;
+    mutable uint64_t pixelsId_ = 0;
 };
 
 } // namespace engine

@@ -4,22 +4,48 @@
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
 #include "engine/image/PngCodec.h"
+#include "engine/render/RetainedFrame.h"
 
 #include <cassert>
 #include <pixman.h>
 
 namespace engine {
+namespace {
+
+// Kept pictures may take several windows' worth of pixels (32 MB at 768 x 1024): they live only while shown.
+constexpr int64_t kKeptPicturesPerWindow = 8;
+
+} // namespace
 
 FrameBuffer::FrameBuffer(int width, int height)
     : width_(width)
     , height_(height)
     , pixels_(std::size_t(width) * std::size_t(height), 0)
     , image_(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4))
+    , retained_(std::make_unique<RetainedFrame>(kKeptPicturesPerWindow * int64_t(width) * int64_t(height)))
 {
     assert(width > 0 && height > 0 && image_);
 }
 
-FrameBuffer::~FrameBuffer() { pixman_image_unref(image_); }
+FrameBuffer::~FrameBuffer()
+{
+    assert(!retained_->inUse && "frame buffer destroyed while a renderer draws into it");
+    pixman_image_unref(image_);
+}
+
+uint32_t* FrameBuffer::getPixels()
+{
+    forgetDrawnFrame();
+    return pixels_.data();
+}
+
+pixman_image_t* FrameBuffer::getPixmanImage()
+{
+    forgetDrawnFrame();
+    return image_;
+}
+
+void FrameBuffer::forgetDrawnFrame() { retained_->valid = false; }
 
 std::vector<uint8_t> FrameBuffer::toRgba() const
 {

@@ -3,6 +3,7 @@
 #include "engine/image/PixelConversion.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -44,11 +45,58 @@ pixman_image_t* viewOf(pixman_image_t* whole, int x, int y, int width, int heigh
     return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(first), stride);
 }
 
+// ADD with a component-alpha mask is exact (dst + src x mask per channel), so additive tints need no copy;
+// OVER with such a mask would also scale the darkening of what lies beneath, hence the tinted copy.
+bool tintsByMask(const DrawOp& op) { return op.blend == BlendMode::Additive && op.tint != Color3B::white(); }
+
+pixman_op_t operatorOf(const DrawOp& op)
+{
+    if (op.replaces) {
+        return PIXMAN_OP_SRC;
+    }
+    return op.blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+}
+
+// The opacity (and, for additive tints, the colour) as a solid mask; null when nothing is to be multiplied.
+pixman_image_t* maskOf(const DrawOp& op)
+{
+    if (tintsByMask(op)) {
+        const pixman_color_t color { widen(multiplyBytes(op.tint.r, op.opacity)),
+            widen(multiplyBytes(op.tint.g, op.opacity)), widen(multiplyBytes(op.tint.b, op.opacity)),
+            widen(op.opacity) };
+        pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+        pixman_image_set_component_alpha(mask, 1);
+        return mask;
+    }
+    if (op.opacity != 255) {
+        const pixman_color_t color { 0, 0, 0, widen(op.opacity) };
+        return pixman_image_create_solid_fill(&color);
+    }
+    return nullptr;
+}
+
+pixman_image_t* sourceOf(const DrawOp& op)
+{
+    return op.texture->getPixmanImage(tintsByMask(op) ? Color3B::white() : op.tint);
+}
+
 } // namespace
 
 Renderer::Renderer(FrameBuffer& target)
-    : Renderer(target.getPixmanImage())
+    : target_(target.image_)
+    , width_(target.getWidth())
+    , height_(target.getHeight())
+    , retained_(target.retained_.get())
+    , pictures_(&retained_->pictures)
 {
+    assert(!retained_->inUse && "one renderer at a time per frame buffer");
+    retained_->inUse = true;
+    // The frame buffer lends its vectors, so their memory outlives the pass.
+    ops_.swap(retained_->ops);
+    clips_.swap(retained_->clips);
+    ops_.clear();
+    clips_.clear();
+    clips_.push_back({ 0, 0, width_, height_ });
 }
 
 Renderer::Renderer(pixman_image_t* target)
@@ -60,29 +108,56 @@ Renderer::Renderer(pixman_image_t* target)
     clips_.push_back({ 0, 0, width_, height_ });
 }
 
+Renderer::~Renderer()
+{
+    finish();
+    if (retained_) {
+        retained_->lastOps.swap(ops_);
+        ops_.clear();
+        retained_->ops.swap(ops_);
+        clips_.clear();
+        retained_->clips.swap(clips_);
+        pictures_->endPass();
+        retained_->inUse = false;
+    }
+}
+
 void Renderer::clear(const Color4B& color)
 {
     const PixelBox& clip = currentClip();
     if (clip.isEmpty()) {
         return;
     }
-    const pixman_color_t premultiplied { widen(multiplyBytes(color.r, color.a)), widen(multiplyBytes(color.g, color.a)),
-        widen(multiplyBytes(color.b, color.a)), widen(color.a) };
-    const pixman_rectangle16_t box { int16_t(clip.x0), int16_t(clip.y0), uint16_t(clip.x1 - clip.x0),
-        uint16_t(clip.y1 - clip.y0) };
-    pixman_image_fill_rectangles(PIXMAN_OP_SRC, target_, &premultiplied, 1, &box);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Fill;
+    op.replaces = true;
+    op.box = clip;
+    op.fill = uint32_t(color.a) << 24 | multiplyBytes(color.r, color.a) << 16 | multiplyBytes(color.g, color.a) << 8
+        | multiplyBytes(color.b, color.a);
+    ops_.push_back(op);
+    // A frame's clear waits for the frame's steps, so that only what changed is drawn.
+    if (!retained_) {
+        flush();
+    }
 }
 
-void Renderer::render(Node& root) { root.visit(*this, AffineTransform::identity()); }
+void Renderer::render(Node& root)
+{
+    ++renderDepth_;
+    root.visit(*this, AffineTransform::identity());
+    --renderDepth_;
+    if (renderDepth_ == 0) {
+        flush();
+    }
+}
+
+void Renderer::finish() { flush(); }
 
 void Renderer::pushClipRect(const Rect& worldRect)
 {
-    const PixelBox& outer = currentClip();
-    PixelBox box { int(std::lround(worldRect.getMinX())), int(std::lround(height_ - worldRect.getMaxY())),
+    const PixelBox box { int(std::lround(worldRect.getMinX())), int(std::lround(height_ - worldRect.getMaxY())),
         int(std::lround(worldRect.getMaxX())), int(std::lround(height_ - worldRect.getMinY())) };
-    box = { std::max(box.x0, outer.x0), std::max(box.y0, outer.y0), std::min(box.x1, outer.x1),
-        std::min(box.y1, outer.y1) };
-    clips_.push_back(box);
+    clips_.push_back(box.intersection(currentClip()));
 }
 
 void Renderer::popClipRect()
@@ -109,7 +184,7 @@ void Renderer::drawTexture(
     const int bottom = std::min(texture.getPixelsHigh(), int(std::lround(textureRect.getMaxY())));
     const PixelBox& clip = currentClip();
     // A render texture cannot show itself while it is being drawn into.
-    if (texture.getPixmanImage() == target_) {
+    if (texture.getPixmanImage() == target_ || !texture.getPixmanImage()) {
         ++stats_.skipped;
         return;
     }
@@ -126,97 +201,219 @@ void Renderer::drawTexture(
     const double fa = n.a, fb = -double(n.b), fc = -double(n.c), fd = n.d;
     const double fx = double(n.c) * quadHeight + n.tx;
     const double fy = height_ - double(n.d) * quadHeight - n.ty;
+    if (!(std::isfinite(fa) && std::isfinite(fb) && std::isfinite(fc) && std::isfinite(fd) && std::isfinite(fx)
+            && std::isfinite(fy))) {
+        ++stats_.skipped;
+        return;
+    }
 
     const bool unitLinear = isNear(fa, 1, kUnitSlack) && isNear(fd, 1, kUnitSlack) && isNear(fb, 0, kUnitSlack)
         && isNear(fc, 0, kUnitSlack);
-    const bool blit = unitLinear && isWhole(fx) && isWhole(fy);
-    // A whole-pixel mirror or quarter turn maps pixel centres onto pixel centres: nearest gives the same pixels
-    // without the cost of bilinear weights.
-    const auto isUnitEntry
-        = [](double value) { return isNear(value, 0, kUnitSlack) || isNear(std::abs(value), 1, kUnitSlack); };
-    const bool pixelAligned = isUnitEntry(fa) && isUnitEntry(fb) && isUnitEntry(fc) && isUnitEntry(fd)
-        && isNear(std::abs(fa * fd - fb * fc), 1, kUnitSlack) && isWhole(fx) && isWhole(fy);
-    // Bilinear sampling fades the picture out over half a picture pixel beyond its edge; the box takes that in.
-    const double margin
-        = pixelAligned ? -kWholePixelSlack : 0.5 * std::max(std::abs(fa) + std::abs(fc), std::abs(fb) + std::abs(fd));
-
-    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (const auto& [u, v] : { std::pair { 0, 0 }, { quadWidth, 0 }, { 0, quadHeight }, { quadWidth, quadHeight } }) {
-        const double x = fa * u + fc * v + fx, y = fb * u + fd * v + fy;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
     // Far outside the target is simply off screen; the limit keeps the float to int conversion defined.
     const auto limit = [](double value) { return std::clamp(value, -1e6, 1e6); };
-    if (!(std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY))) {
-        ++stats_.skipped;
-        return;
-    }
-    const PixelBox box { std::max(clip.x0, int(std::floor(limit(minX - margin)))),
-        std::max(clip.y0, int(std::floor(limit(minY - margin)))),
-        std::min(clip.x1, int(std::ceil(limit(maxX + margin)))),
-        std::min(clip.y1, int(std::ceil(limit(maxY + margin)))) };
-    if (box.isEmpty()) {
-        ++stats_.skipped;
-        return;
-    }
 
-    // ADD with a component-alpha mask is exact (dst + src x mask per channel), so additive tints need no copy;
-    // OVER with such a mask would also scale the darkening of what lies beneath, hence the tinted copy.
-    const bool tintByMask = style.blend == BlendMode::Additive && style.tint != Color3B::white();
-    pixman_image_t* pixels = texture.getPixmanImage(tintByMask ? Color3B::white() : style.tint);
-    if (!pixels) {
-        ++stats_.skipped;
-        return;
-    }
-    PixmanImage source { viewOf(pixels, left, top, quadWidth, quadHeight) };
-    PixmanImage mask;
-    if (tintByMask) {
-        const pixman_color_t color { widen(multiplyBytes(style.tint.r, style.opacity)),
-            widen(multiplyBytes(style.tint.g, style.opacity)), widen(multiplyBytes(style.tint.b, style.opacity)),
-            widen(style.opacity) };
-        mask.image = pixman_image_create_solid_fill(&color);
-        pixman_image_set_component_alpha(mask.image, 1);
-    } else if (style.opacity != 255) {
-        const pixman_color_t color { 0, 0, 0, widen(style.opacity) };
-        mask.image = pixman_image_create_solid_fill(&color);
-    }
-    pixman_op_t op = style.blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    DrawOp op;
+    op.blend = style.blend;
+    op.opacity = style.opacity;
+    op.tint = style.tint;
+    op.texture = &texture;
+    op.pixelsId = texture.getPixelsId();
+    op.left = left;
+    op.top = top;
+    op.width = quadWidth;
+    op.height = quadHeight;
 
-    if (blit) {
+    if (unitLinear && isWhole(fx) && isWhole(fy)) {
+        op.kind = DrawOp::Kind::Blit;
+        op.offsetX = int(std::lround(limit(fx)));
+        op.offsetY = int(std::lround(limit(fy)));
+        op.box
+            = PixelBox { op.offsetX, op.offsetY, op.offsetX + quadWidth, op.offsetY + quadHeight }.intersection(clip);
         // An opaque picture over anything is a copy, several times cheaper than blending (full-screen backdrops).
-        if (op == PIXMAN_OP_OVER && !mask.image && texture.isOpaque()) {
-            op = PIXMAN_OP_SRC;
+        op.replaces = style.blend == BlendMode::Normal && style.opacity == 255 && texture.isOpaque();
+    } else {
+        // A whole-pixel mirror or quarter turn maps pixel centres onto pixel centres: nearest gives the same pixels
+        // without the cost of bilinear weights.
+        const auto isUnitEntry
+            = [](double value) { return isNear(value, 0, kUnitSlack) || isNear(std::abs(value), 1, kUnitSlack); };
+        const bool pixelAligned = isUnitEntry(fa) && isUnitEntry(fb) && isUnitEntry(fc) && isUnitEntry(fd)
+            && isNear(std::abs(fa * fd - fb * fc), 1, kUnitSlack) && isWhole(fx) && isWhole(fy);
+        op.kind = pixelAligned ? DrawOp::Kind::Nearest : DrawOp::Kind::Bilinear;
+        op.a = pixelAligned ? std::round(fa) : fa;
+        op.b = pixelAligned ? std::round(fb) : fb;
+        op.c = pixelAligned ? std::round(fc) : fc;
+        op.d = pixelAligned ? std::round(fd) : fd;
+        const double whole = pixelAligned ? 0.0 : 1.0;
+        const double originX = pixelAligned ? std::round(limit(fx)) : std::floor(limit(fx));
+        const double originY = pixelAligned ? std::round(limit(fy)) : std::floor(limit(fy));
+        op.offsetX = int(originX);
+        op.offsetY = int(originY);
+        op.phaseX = (limit(fx) - originX) * whole;
+        op.phaseY = (limit(fy) - originY) * whole;
+        // Bilinear sampling fades the picture out over half a picture pixel beyond its edge; the box takes that in.
+        const double margin = pixelAligned
+            ? -kWholePixelSlack
+            : 0.5 * std::max(std::abs(op.a) + std::abs(op.c), std::abs(op.b) + std::abs(op.d));
+        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+        for (const auto& [u, v] :
+            { std::pair { 0, 0 }, { quadWidth, 0 }, { 0, quadHeight }, { quadWidth, quadHeight } }) {
+            const double x = op.a * u + op.c * v + op.phaseX, y = op.b * u + op.d * v + op.phaseY;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
         }
-        const int offsetX = int(std::lround(fx)), offsetY = int(std::lround(fy));
-        pixman_image_composite32(op, source.image, mask.image, target_, box.x0 - offsetX, box.y0 - offsetY, 0, 0,
-            box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-        ++stats_.blits;
+        op.reach = { int(std::floor(limit(minX - margin))), int(std::floor(limit(minY - margin))),
+            int(std::ceil(limit(maxX + margin))), int(std::ceil(limit(maxY + margin))) };
+        op.box = op.reach.translated(op.offsetX, op.offsetY).intersection(clip);
+    }
+    if (op.box.isEmpty()) {
+        ++stats_.skipped;
         return;
     }
+    ++(op.kind == DrawOp::Kind::Blit ? stats_.blits : stats_.transformed);
+    ops_.push_back(op);
+    if (renderDepth_ == 0) {
+        flush();
+    }
+}
 
+void Renderer::flush()
+{
+    if (flushedOnce_ && drawnUpTo_ == ops_.size()) {
+        return;
+    }
+    if (pictures_) {
+        for (std::size_t index = drawnUpTo_; index < ops_.size(); ++index) {
+            if (ops_[index].isResampled()) {
+                pictures_->note(ops_[index]);
+            }
+        }
+    }
+    if (retained_ && !flushedOnce_) {
+        drawFrame();
+    } else {
+        for (std::size_t index = drawnUpTo_; index < ops_.size(); ++index) {
+            execute(ops_[index], ops_[index].box);
+        }
+    }
+    drawnUpTo_ = ops_.size();
+    flushedOnce_ = true;
+}
+
+void Renderer::drawFrame()
+{
+    const PixelBox whole { 0, 0, width_, height_ };
+    const bool fresh = std::any_of(
+        ops_.begin(), ops_.end(), [&whole](const DrawOp& op) { return op.replaces && op.box.contains(whole); });
+    if (!fresh) {
+        // Drawn on top of whatever the target holds, so there is nothing to leave out.
+        for (const DrawOp& op : ops_) {
+            execute(op, op.box);
+        }
+        retained_->valid = false;
+        return;
+    }
+    if (retained_->valid) {
+        DamageRegion& damage = retained_->damage;
+        damage.clear();
+        retained_->diff.compare(retained_->lastOps, ops_, damage);
+        damage.simplify();
+        for (const PixelBox& box : damage.getBoxes()) {
+            repaint(box.intersection(whole));
+        }
+    } else {
+        repaint(whole);
+    }
+    retained_->valid = true;
+}
+
+void Renderer::repaint(const PixelBox& area)
+{
+    if (area.isEmpty()) {
+        return;
+    }
+    // Everything before the last step that overwrites the whole area is hidden by it.
+    std::size_t start = 0;
+    for (std::size_t index = ops_.size(); index-- > 0;) {
+        if (ops_[index].replaces && ops_[index].box.contains(area)) {
+            start = index;
+            break;
+        }
+    }
+    for (std::size_t index = start; index < ops_.size(); ++index) {
+        const PixelBox part = ops_[index].box.intersection(area);
+        if (!part.isEmpty()) {
+            execute(ops_[index], part);
+        }
+    }
+    stats_.repaintedPixels += area.getArea();
+}
+
+void Renderer::execute(const DrawOp& op, const PixelBox& area)
+{
+    ++stats_.drawn;
+    const int width = area.x1 - area.x0, height = area.y1 - area.y0;
+    if (op.kind == DrawOp::Kind::Fill) {
+        pixman_color_t color { widen((op.fill >> 16) & 0xff), widen((op.fill >> 8) & 0xff), widen(op.fill & 0xff),
+            widen(op.fill >> 24) };
+        const pixman_rectangle16_t box { int16_t(area.x0), int16_t(area.y0), uint16_t(width), uint16_t(height) };
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, target_, &color, 1, &box);
+        return;
+    }
+    if (op.kind == DrawOp::Kind::Blit) {
+        pixman_image_t* source = sourceOf(op);
+        PixmanImage mask { maskOf(op) };
+        // The box lies inside the picture's rectangle, so the whole texture serves: nothing outside is read.
+        pixman_image_composite32(operatorOf(op), source, mask.image, target_, area.x0 - op.offsetX + op.left,
+            area.y0 - op.offsetY + op.top, 0, 0, area.x0, area.y0, width, height);
+        return;
+    }
+    executeResampled(op, area);
+}
+
+void Renderer::executeResampled(const DrawOp& op, const PixelBox& area)
+{
     pixman_f_transform forward;
     pixman_f_transform_init_identity(&forward);
-    forward.m[0][0] = fa;
-    forward.m[0][1] = fc;
-    forward.m[0][2] = fx;
-    forward.m[1][0] = fb;
-    forward.m[1][1] = fd;
-    forward.m[1][2] = fy;
+    forward.m[0][0] = op.a;
+    forward.m[0][1] = op.c;
+    forward.m[0][2] = op.phaseX;
+    forward.m[1][0] = op.b;
+    forward.m[1][1] = op.d;
+    forward.m[1][2] = op.phaseY;
     pixman_f_transform backward;
     pixman_transform fixed;
     if (!pixman_f_transform_invert(&backward, &forward)
         || !pixman_transform_from_pixman_f_transform(&fixed, &backward)) {
-        ++stats_.skipped;
         return;
     }
-    pixman_image_set_transform(source.image, &fixed);
-    pixman_image_set_filter(source.image, pixelAligned ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_composite32(
-        op, source.image, mask.image, target_, box.x0, box.y0, 0, 0, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    ++stats_.transformed;
+    const pixman_op_t pixmanOp = operatorOf(op);
+    const int width = area.x1 - area.x0, height = area.y1 - area.y0;
+    const auto drawInto = [&](pixman_image_t* target, int x, int y, int w, int h, int dx, int dy) {
+        PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
+        PixmanImage mask { maskOf(op) };
+        pixman_image_set_transform(source.image, &fixed);
+        pixman_image_set_filter(source.image,
+            op.kind == DrawOp::Kind::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_composite32(pixmanOp, source.image, mask.image, target, x, y, 0, 0, dx, dy, w, h);
+    };
+
+    bool fresh = false;
+    pixman_image_t* kept = pictures_ ? pictures_->find(op, fresh) : nullptr;
+    if (!kept) {
+        // Sampling is taken relative to the whole-pixel offset, so a kept copy and a direct draw agree.
+        drawInto(target_, area.x0 - op.offsetX, area.y0 - op.offsetY, width, height, area.x0, area.y0);
+        return;
+    }
+    if (fresh) {
+        // The same operator onto transparent pixels leaves exactly the picture times its mask, which is what the
+        // direct draw blends in.
+        drawInto(kept, op.reach.x0, op.reach.y0, op.reach.x1 - op.reach.x0, op.reach.y1 - op.reach.y0, 0, 0);
+    }
+    pixman_image_composite32(pixmanOp, kept, nullptr, target_, area.x0 - op.offsetX - op.reach.x0,
+        area.y0 - op.offsetY - op.reach.y0, 0, 0, area.x0, area.y0, width, height);
+    ++stats_.fromKeptPictures;
 }
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/render/BlendMode.h"
+#include "engine/render/DrawOp.h"
+#include "engine/render/PixelBox.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,7 +15,9 @@ namespace engine {
 
 class FrameBuffer;
 class Node;
+class PictureCache;
 class Texture;
+struct RetainedFrame;
 
 /// How one textured quad is drawn.
 struct QuadStyle {
@@ -26,22 +30,39 @@ struct QuadStyle {
 
 /// What a renderer did, for tests and benchmarks.
 struct RenderStats {
-    /// Quads drawn by a plain copy (pure whole-pixel translation).
+    /// Quads asked for that land on whole pixels (drawn by a plain copy).
     unsigned blits = 0;
-    /// Quads resampled through a transform (bilinear unless the mapping is a whole-pixel mirror).
+    /// Quads asked for that are resampled through a transform (bilinear unless the mapping is a whole-pixel mirror).
     unsigned transformed = 0;
     /// Quads entirely clipped away or fully transparent.
     unsigned skipped = 0;
+    /// Steps put into the target; a step is counted once for each damaged box it touches.
+    unsigned drawn = 0;
+    /// Of those, resampled quads drawn by blitting a kept picture.
+    unsigned fromKeptPictures = 0;
+    /// Target pixels recomputed from the frame's start (0 when the frame did not begin by covering the target).
+    int64_t repaintedPixels = 0;
 };
 
 /// Draws into a premultiplied ARGB32 target with pixman. World space is y-up with its origin at the target's
 /// bottom-left, one point per pixel; the target's rows run top-down, so the renderer flips. Same input, same
 /// pixels. Lives for one pass over a tree; it does not own the target.
+///
+/// On a frame buffer the pass is a frame: the steps are recorded and put into the target at the end of render(),
+/// of a drawTexture outside render, or of the pass. A frame that begins by covering the whole target (a clear, an
+/// opaque full-window picture) redraws only the boxes where its steps differ from the frame buffer's last frame,
+/// and resampled pictures that stay put between frames are blitted from kept copies. The pixels are exactly
+/// those of drawing every step afresh.
 class Renderer {
 public:
+    /// One frame into the frame buffer; one renderer at a time per frame buffer.
     explicit Renderer(FrameBuffer& target);
-    /// Any a8r8g8b8 pixman image (a render texture's own texture).
+    /// Any a8r8g8b8 pixman image (a render texture's own texture); every step is drawn at once, in full.
     explicit Renderer(pixman_image_t* target);
+    /// Finishes the pass.
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     int getTargetWidth() const { return width_; }
     int getTargetHeight() const { return height_; }
@@ -62,19 +83,32 @@ public:
     /// The current clip in world space; the whole target when none is pushed.
     Rect getClipRect() const;
 
+    /// Puts every step recorded so far into the target.
+    void finish();
+
     const RenderStats& getStats() const { return stats_; }
 
 private:
-    struct PixelBox {
-        int x0, y0, x1, y1;
-        bool isEmpty() const { return x0 >= x1 || y0 >= y1; }
-    };
+    void flush();
+    void drawFrame();
+    void repaint(const PixelBox& area);
+    /// Draws the part of the step inside `area` (within the step's box).
+    void execute(const DrawOp& op, const PixelBox& area);
+    void executeResampled(const DrawOp& op, const PixelBox& area);
     const PixelBox& currentClip() const { return clips_.back(); }
 
     pixman_image_t* target_;
     int width_;
     int height_;
+    /// The frame buffer's memory, or null for a plain target.
+    RetainedFrame* retained_ = nullptr;
+    PictureCache* pictures_ = nullptr;
     std::vector<PixelBox> clips_;
+    std::vector<DrawOp> ops_;
+    /// Steps before this one are in the target.
+    std::size_t drawnUpTo_ = 0;
+    bool flushedOnce_ = false;
+    int renderDepth_ = 0;
     RenderStats stats_;
 };
 

@@ -1,0 +1,61 @@
+#include "engine/render/DrawOp.h"
+
+#include <bit>
+
+namespace engine {
+namespace {
+
+// 64-bit mixing step (splitmix64's finaliser); plenty for telling steps of one frame apart.
+uint64_t mix(uint64_t seed, uint64_t value)
+{
+    uint64_t z = seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+// +0.0 and -0.0 compare equal, so they must hash equal.
+uint64_t bitsOf(double value) { return std::bit_cast<uint64_t>(value + 0.0); }
+
+uint64_t packStyle(const DrawOp& op)
+{
+    return uint64_t(op.kind) | uint64_t(op.blend) << 8 | uint64_t(op.opacity) << 16 | uint64_t(op.tint.r) << 24
+        | uint64_t(op.tint.g) << 32 | uint64_t(op.tint.b) << 40 | uint64_t(op.replaces) << 48;
+}
+
+} // namespace
+
+bool DrawOp::isSamePicture(const DrawOp& other) const
+{
+    return kind == other.kind && blend == other.blend && opacity == other.opacity && tint == other.tint
+        && pixelsId == other.pixelsId && left == other.left && top == other.top && width == other.width
+        && height == other.height && a == other.a && b == other.b && c == other.c && d == other.d
+        && phaseX == other.phaseX && phaseY == other.phaseY;
+}
+
+bool DrawOp::operator==(const DrawOp& other) const
+{
+    return isSamePicture(other) && replaces == other.replaces && fill == other.fill && box == other.box
+        && offsetX == other.offsetX && offsetY == other.offsetY;
+}
+
+uint64_t DrawOp::pictureHash() const
+{
+    uint64_t h = mix(packStyle(*this) & 0xffffffffffffull, pixelsId);
+    h = mix(h, uint64_t(uint32_t(left)) | uint64_t(uint32_t(top)) << 32);
+    h = mix(h, uint64_t(uint32_t(width)) | uint64_t(uint32_t(height)) << 32);
+    for (const double value : { a, b, c, d, phaseX, phaseY }) {
+        h = mix(h, bitsOf(value));
+    }
+    return h;
+}
+
+uint64_t DrawOp::hash() const
+{
+    uint64_t h = mix(pictureHash(), uint64_t(replaces) | uint64_t(fill) << 8);
+    h = mix(h, uint64_t(uint32_t(box.x0)) | uint64_t(uint32_t(box.y0)) << 32);
+    h = mix(h, uint64_t(uint32_t(box.x1)) | uint64_t(uint32_t(box.y1)) << 32);
+    return mix(h, uint64_t(uint32_t(offsetX)) | uint64_t(uint32_t(offsetY)) << 32);
+}
+
+} // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/render/FrameDiff.h"
+
+#include "engine/render/DamageRegion.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace engine {
+
+void FrameDiff::compare(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after, DamageRegion& damage)
+{
+    const std::size_t bucketCount = std::bit_ceil(std::max<std::size_t>(16, before.size() * 2));
+    const uint64_t mask = bucketCount - 1;
+    buckets_.assign(bucketCount, -1);
+    chain_.resize(before.size());
+    beforeHashes_.resize(before.size());
+    beforeKept_.assign(before.size(), 0);
+    // Chains run in frame order, so equal steps (the same picture drawn twice in one place) pair up in order.
+    for (std::size_t index = before.size(); index-- > 0;) {
+        beforeHashes_[index] = before[index].hash();
+        int32_t& head = buckets_[beforeHashes_[index] & mask];
+        chain_[index] = head;
+        head = int32_t(index);
+    }
+
+    // Each step of the new frame takes the first unpaired equal step of the old one; beforeKept_ marks paired ones
+    // meanwhile.
+    match_.resize(after.size());
+    for (std::size_t index = 0; index < after.size(); ++index) {
+        const uint64_t hash = after[index].hash();
+        match_[index] = -1;
+        for (int32_t old = buckets_[hash & mask]; old >= 0; old = chain_[std::size_t(old)]) {
+            if (!beforeKept_[std::size_t(old)] && beforeHashes_[std::size_t(old)] == hash
+                && before[std::size_t(old)] == after[index]) {
+                match_[index] = old;
+                beforeKept_[std::size_t(old)] = 1;
+                break;
+            }
+        }
+    }
+
+    // The pairs kept are the longest run whose old places rise with the new ones.
+    tails_.clear();
+    previous_.resize(after.size());
+    for (std::size_t index = 0; index < after.size(); ++index) {
+        const int32_t old = match_[index];
+        if (old < 0) {
+            continue;
+        }
+        const auto place = std::lower_bound(tails_.begin(), tails_.end(), old,
+            [this](int32_t tail, int32_t value) { return match_[std::size_t(tail)] < value; });
+        previous_[index] = place == tails_.begin() ? -1 : *(place - 1);
+        if (place == tails_.end()) {
+            tails_.push_back(int32_t(index));
+        } else {
+            *place = int32_t(index);
+        }
+    }
+    std::fill(beforeKept_.begin(), beforeKept_.end(), 0);
+    afterKept_.assign(after.size(), 0);
+    for (int32_t index = tails_.empty() ? -1 : tails_.back(); index >= 0; index = previous_[std::size_t(index)]) {
+        afterKept_[std::size_t(index)] = 1;
+        beforeKept_[std::size_t(match_[std::size_t(index)])] = 1;
+    }
+
+    for (std::size_t index = 0; index < before.size(); ++index) {
+        if (!beforeKept_[index]) {
+            damage.add(before[index].box);
+        }
+    }
+    for (std::size_t index = 0; index < after.size(); ++index) {
+        if (!afterKept_[index]) {
+            damage.add(after[index].box);
+        }
+    }
+}
+
+} // namespace engine

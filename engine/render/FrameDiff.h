@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/render/DrawOp.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class DamageRegion;
+
+/// Finds where two frames' steps differ. Steps equal in both frames and in the same order among themselves are kept;
+/// every other step's box, in either frame, is damage. A pixel outside the damage is then touched by the same
+/// steps in the same order in both frames, so, drawn from the same start, it is the same pixel.
+class FrameDiff {
+public:
+    /// Adds to `damage` the boxes of the steps of `before` and `after` that are not kept. Keeps as many as it can
+    /// (the longest run of equal steps in order), so a node moved in the draw order damages only its own boxes.
+    void compare(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after, DamageRegion& damage);
+
+private:
+    // Scratch kept between frames, so a steady frame allocates nothing.
+    std::vector<int32_t> buckets_;
+    std::vector<int32_t> chain_;
+    std::vector<uint64_t> beforeHashes_;
+    std::vector<uint8_t> beforeKept_;
+    std::vector<int32_t> match_;
+    std::vector<int32_t> tails_;
+    std::vector<int32_t> previous_;
+    std::vector<uint8_t> afterKept_;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/render/DrawOp.h"
+
+#include <cstdint>
+#include <vector>
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+/// Resampled pictures (turned, scaled, tinted, opacity applied) kept from frame to frame, so a picture whose
+/// transform and texture stayed put is drawn by a plain blit of what it looked like. A picture is kept once its
+/// step has been seen in two passes running, and dropped after a pass that did not show it.
+class PictureCache {
+public:
+    /// At most `pixelBudget` pixels are kept in all.
+    explicit PictureCache(int64_t pixelBudget);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    /// Counts a resampled step as shown in this pass.
+    void note(const DrawOp& op);
+    /// The kept picture of the step: `op.reach` in size, pixel (0, 0) at reach's top-left. When `fresh` comes back
+    /// true the picture is transparent and the caller must draw the step into it first. Null when the step is not
+    /// steady yet or does not fit the budget; it is then drawn directly.
+    pixman_image_t* find(const DrawOp& op, bool& fresh);
+    /// Ends a pass: drops the pictures it did not show.
+    void endPass();
+
+    std::size_t getPictureCount() const;
+    int64_t getPixelCount() const { return pixels_; }
+
+private:
+    struct Entry {
+        uint64_t hash = 0;
+        DrawOp op;
+        uint64_t lastPass = 0;
+        unsigned passesRunning = 0;
+        std::vector<uint32_t> pixels;
+        pixman_image_t* image = nullptr;
+    };
+
+    Entry* lookup(const DrawOp& op, uint64_t hash);
+    void dropPicture(Entry& entry);
+
+    int64_t budget_;
+    int64_t pixels_ = 0;
+    uint64_t pass_ = 1;
+    /// Sorted by hash.
+    std::vector<Entry> entries_;
+};
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/render/DamageRegion.h"
+#include "engine/render/DrawOp.h"
+#include "engine/render/FrameDiff.h"
+#include "engine/render/PictureCache.h"
+
+#include <vector>
+
+namespace engine {
+
+/// What a frame buffer keeps of its last frame for the next one's renderer: the steps that made its pixels, the
+/// pictures worth keeping, and scratch memory, so a steady frame allocates nothing. Owned by the frame buffer.
+struct RetainedFrame {
+    explicit RetainedFrame(int64_t pixelBudget)
+        : pictures(pixelBudget)
+    {
+    }
+
+    /// The last frame's steps; their textures may be gone, only their pixel ids are compared.
+    std::vector<DrawOp> lastOps;
+    /// The pixels are exactly lastOps drawn from any start: the frame began by covering every pixel, and nothing
+    /// wrote to the pixels since.
+    bool valid = false;
+    /// A renderer is drawing into the frame buffer.
+    bool inUse = false;
+    PictureCache pictures;
+    FrameDiff diff;
+    DamageRegion damage;
+    std::vector<DrawOp> ops;
+    std::vector<PixelBox> clips;
+};
+
+} // namespace engine

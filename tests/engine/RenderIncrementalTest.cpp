@@ -1,0 +1,319 @@
+// A frame buffer's renderer redraws only what changed and blits kept copies of turned pictures; these tests hold
+// it to the pixels of drawing every step afresh, byte for byte.
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/image/Image.h"
+#include "engine/image/Texture.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/DamageRegion.h"
+#include "engine/render/FrameBuffer.h"
+#include "engine/render/FrameDiff.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
+
+#include <gtest/gtest.h>
+#include <pixman.h>
+#include <utility>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+const Color4B kClearColour { 20, 30, 40, 255 };
+
+// Every pixel different and, unless opaque, a soft see-through edge, so a wrong sample or blend shows.
+RefPtr<Texture> patternTexture(int width, int height, int seed, bool opaque)
+{
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int edge = std::min({ x, y, width - 1 - x, height - 1 - y });
+            rgba.insert(rgba.end(),
+                { uint8_t(x * 13 + seed * 41), uint8_t(y * 7 + seed * 23), uint8_t((x ^ y) * 5 + seed),
+                    opaque ? uint8_t(255) : uint8_t(std::min(255, 60 + edge * 50)) });
+        }
+    }
+    RefPtr<Image> image = Image::create();
+    image->initWithRawData(std::move(rgba), width, height);
+    return Texture::createWithImage(*image);
+}
+
+std::vector<uint32_t> pixelsOf(const FrameBuffer& frame)
+{
+    return { frame.getPixels(), frame.getPixels() + std::size_t(frame.getWidth()) * frame.getHeight() };
+}
+
+// Every step drawn at once into a plain pixman target: no kept pictures, no damage, nothing left out.
+std::vector<uint32_t> drawnDirectly(Node& root, bool clearFirst, std::vector<uint32_t> start)
+{
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, start.data(), kWidth * 4);
+    {
+        Renderer renderer(image);
+        if (clearFirst) {
+            renderer.clear(kClearColour);
+        }
+        renderer.render(root);
+    }
+    pixman_image_unref(image);
+    return start;
+}
+
+class RenderIncremental : public ::testing::Test {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().drain(); }
+};
+
+// A room in miniature, changed a little every frame: moves on and off whole pixels, turns, tints, fades,
+// appearing and disappearing nodes, draw-order changes, a clipped scrolling strip, particles.
+struct LivelyScene {
+    RefPtr<Node> root = Node::create();
+    RefPtr<Texture> backdropTexture = patternTexture(kWidth, kHeight, 1, true);
+    Sprite* backdrop = Sprite::createWithTexture(backdropTexture);
+    Sprite* steadyTurned = Sprite::createWithTexture(patternTexture(30, 20, 2, false));
+    Sprite* mover = Sprite::createWithTexture(patternTexture(16, 16, 3, false));
+    Sprite* tinted = Sprite::createWithTexture(patternTexture(20, 14, 4, true));
+    Sprite* glow = Sprite::createWithTexture(patternTexture(18, 18, 5, false));
+    Sprite* fader = Sprite::createWithTexture(patternTexture(24, 12, 6, false));
+    Sprite* blinker = Sprite::createWithTexture(patternTexture(10, 22, 7, true));
+    Sprite* hopper = Sprite::createWithTexture(patternTexture(14, 14, 8, false));
+    Sprite* framed = Sprite::createWithTexture(patternTexture(32, 32, 9, false), Rect(8, 4, 12, 20));
+    Sprite* mirrored = Sprite::createWithTexture(patternTexture(12, 9, 10, false));
+    ScrollView* shelf = ScrollView::create(Size(100, 24));
+    RefPtr<Node> guest = Sprite::createWithTexture(patternTexture(12, 12, 11, false));
+    ParticleSystem* sparks = nullptr;
+
+    LivelyScene()
+    {
+        backdrop->setAnchorPoint({ 0, 0 });
+        root->addChild(backdrop, -10);
+        steadyTurned->setPosition(40.3f, 70.6f);
+        steadyTurned->setRotation(25);
+        steadyTurned->setScale(1.4f);
+        steadyTurned->setOpacity(200);
+        root->addChild(steadyTurned);
+        mover->setRotation(30);
+        root->addChild(mover, 5);
+        tinted->setPosition(120, 90);
+        root->addChild(tinted);
+        glow->setPosition(100.5f, 40.25f);
+        glow->setScale(1.3f);
+        glow->setBlendMode(BlendMode::Additive);
+        glow->setColor({ 255, 120, 60 });
+        root->addChild(glow);
+        fader->setPosition(70, 30);
+        fader->setRotation(-10);
+        root->addChild(fader);
+        blinker->setPosition(20.5f, 20);
+        root->addChild(blinker);
+        hopper->setRotation(45);
+        hopper->setScale(0.8f);
+        root->addChild(hopper);
+        framed->setPosition(140, 30);
+        root->addChild(framed);
+        mirrored->setPosition(90.5f, 100.5f);
+        mirrored->setFlippedX(true);
+        root->addChild(mirrored);
+        shelf->setPosition(30, 4);
+        root->addChild(shelf, 2);
+        for (int i = 0; i < 8; ++i) {
+            Sprite* tool = Sprite::createWithTexture(patternTexture(18, 18, 20 + i, i % 2 == 0));
+            tool->setAnchorPoint({ 0, 0 });
+            tool->setPosition(float(i * 22), 3);
+            shelf->getContainer()->addChild(tool);
+        }
+
+        ParticleEmitterConfig config;
+        config.maxParticles = 30;
+        config.life = 0.5f;
+        config.lifeVar = 0.2f;
+        config.emissionRate = 60;
+        config.speed = 40;
+        config.speedVar = 20;
+        config.angleVar = 180;
+        config.startSize = 6;
+        config.startSizeVar = 3;
+        config.endSize = 2;
+        config.startSpinVar = 90;
+        config.startColor = { 1, 0.8f, 0.3f, 1 };
+        config.startColorVar = { 0, 0.2f, 0.2f, 0 };
+        config.endColor = { 1, 0.2f, 0.1f, 0 };
+        config.blend = BlendMode::Additive;
+        sparks = ParticleSystem::createWithConfig(config, patternTexture(8, 8, 12, false));
+        sparks->setRandomSeed(7);
+        sparks->setPosition(60, 60);
+        root->addChild(sparks, 3);
+        AutoreleasePool::getInstance().drain();
+    }
+
+    void step(int frame)
+    {
+        mover->setPosition(10 + frame * 2.37f, 50 + frame * 0.9f);
+        if (frame % 5 == 0) {
+            tinted->setColor({ uint8_t(255 - frame * 4), 200, uint8_t(100 + frame * 3) });
+        }
+        if (frame % 7 == 3) {
+            glow->setColor({ 80, uint8_t(frame * 6), 255 });
+        }
+        fader->setOpacity(uint8_t(std::max(0, 255 - frame * 9)));
+        blinker->setVisible(frame % 4 < 2);
+        // Whole-pixel hops keep the turned picture's phase: its kept copy is blitted at the new place.
+        hopper->setPosition(30.4f + float(frame / 3 * 3), 95.7f);
+        if (frame == 6) {
+            root->addChild(guest.get(), 4);
+            guest->setPosition(75.5f, 65.5f);
+        }
+        if (frame == 12) {
+            guest->removeFromParent();
+        }
+        if (frame % 9 == 4) {
+            // Draw order: the steady turned picture jumps above and below its neighbours.
+            steadyTurned->setLocalZOrder(frame % 2 == 0 ? 6 : 0);
+        }
+        if (frame > 10 && frame < 20) {
+            shelf->setContentOffset({ -float(frame - 10) * 3.5f, 0 });
+        }
+        if (frame == 22) {
+            backdrop->setTexture(patternTexture(kWidth, kHeight, 13, true));
+        }
+        sparks->update(1.0f / 60);
+    }
+};
+
+TEST_F(RenderIncremental, EveryFrameMatchesAFreshFullRender_WhileNodesMoveTintFadeAppearAndReorder)
+{
+    LivelyScene scene;
+    FrameBuffer incremental(kWidth, kHeight);
+    int64_t repaintedInSteadyFrames = 0;
+    unsigned keptPictureDraws = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        SCOPED_TRACE(frame);
+        scene.step(frame);
+        RenderStats stats;
+        {
+            Renderer renderer(incremental);
+            renderer.clear(kClearColour);
+            renderer.render(*scene.root);
+            stats = renderer.getStats();
+        }
+        FrameBuffer fresh(kWidth, kHeight);
+        {
+            Renderer renderer(fresh);
+            renderer.clear(kClearColour);
+            renderer.render(*scene.root);
+        }
+        const std::vector<uint32_t> expected = drawnDirectly(*scene.root, true, pixelsOf(fresh));
+        ASSERT_EQ(pixelsOf(fresh), expected) << "a fresh frame buffer draws what drawing every step gives";
+        ASSERT_EQ(pixelsOf(incremental), expected);
+        if (frame > 0) {
+            repaintedInSteadyFrames += stats.repaintedPixels;
+        }
+        keptPictureDraws += stats.fromKeptPictures;
+    }
+    EXPECT_LT(repaintedInSteadyFrames, int64_t(29) * kWidth * kHeight / 2) << "frames redraw only what changed";
+    EXPECT_GT(keptPictureDraws, 0u) << "steady turned pictures come from kept copies";
+}
+
+TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhasesTintsAndBlends)
+{
+    struct Case {
+        float rotation, scaleX, scaleY;
+        Vec2 position;
+        uint8_t opacity;
+        Color3B tint;
+        BlendMode blend;
+        bool flipped;
+    };
+    const Case cases[] = {
+        { 15, 1.2f, 1.2f, { 50.3f, 60.7f }, 204, Color3B::white(), BlendMode::Normal, false },
+        { 30, 1, 1, { 80.5f, 40.5f }, 255, Color3B::white(), BlendMode::Normal, false },
+        { -72.5f, 0.6f, 1.7f, { 70.11f, 55.93f }, 128, { 200, 100, 50 }, BlendMode::Normal, false },
+        { 0, 2.5f, 2.5f, { 77.25f, 60.75f }, 255, { 90, 255, 180 }, BlendMode::Normal, true },
+        { 123, 0.9f, 0.9f, { 60.01f, 59.99f }, 77, Color3B::white(), BlendMode::Additive, false },
+        { 200, 1.1f, 0.8f, { 90.6f, 70.2f }, 255, { 255, 60, 10 }, BlendMode::Additive, true },
+        { 0, 1, 1, { 40.5f, 30.25f }, 150, Color3B::white(), BlendMode::Normal, false },
+        { 90, -1, 1, { 100.5f, 60.5f }, 255, { 10, 200, 250 }, BlendMode::Normal, false },
+        { 7, 1, 1, { -5.5f, 119.3f }, 230, Color3B::white(), BlendMode::Normal, false },
+    };
+    RefPtr<Node> backdrop = Sprite::createWithTexture(patternTexture(kWidth, kHeight, 30, false));
+    backdrop->setAnchorPoint({ 0, 0 });
+    RefPtr<Texture> picture = patternTexture(40, 28, 31, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rotation " << c.rotation << ", blend " << int(c.blend));
+        RefPtr<Node> root = Node::create();
+        root->addChild(backdrop.get());
+        Sprite* sprite = Sprite::createWithTexture(picture);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scaleX, c.scaleY);
+        sprite->setPosition(c.position);
+        sprite->setOpacity(c.opacity);
+        sprite->setColor(c.tint);
+        sprite->setBlendMode(c.blend);
+        sprite->setFlippedY(c.flipped);
+        root->addChild(sprite);
+
+        // No clear: each pass blends on top of the last, so every step is drawn every pass.
+        FrameBuffer kept(kWidth, kHeight);
+        std::vector<uint32_t> direct(std::size_t(kWidth) * kHeight, 0);
+        unsigned fromKept = 0;
+        for (int pass = 0; pass < 4; ++pass) {
+            if (pass == 3) {
+                sprite->setPosition(c.position + Vec2(-7, 4)); // whole pixels: the same kept picture, elsewhere
+            }
+            Renderer renderer(kept);
+            renderer.render(*root);
+            fromKept += renderer.getStats().fromKeptPictures;
+            direct = drawnDirectly(*root, false, std::move(direct));
+        }
+        backdrop->removeFromParent();
+        EXPECT_GE(fromKept, 2u);
+        EXPECT_EQ(pixelsOf(kept), direct);
+    }
+}
+
+TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBringBackAFullFrame)
+{
+    LivelyScene scene;
+    scene.sparks->removeFromParent();
+    FrameBuffer frame(kWidth, kHeight);
+    const auto drawFrame = [&] {
+        Renderer renderer(frame);
+        renderer.clear(kClearColour);
+        renderer.render(*scene.root);
+        return renderer.getStats();
+    };
+    EXPECT_EQ(drawFrame().repaintedPixels, int64_t(kWidth) * kHeight);
+    const std::vector<uint32_t> first = pixelsOf(frame);
+    const RenderStats steady = drawFrame();
+    EXPECT_EQ(steady.drawn, 0u);
+    EXPECT_EQ(steady.repaintedPixels, 0);
+
+    frame.getPixels()[0] = 0x12345678u;
+    EXPECT_EQ(drawFrame().repaintedPixels, int64_t(kWidth) * kHeight);
+    EXPECT_EQ(pixelsOf(frame), first);
+}
+
+TEST_F(RenderIncremental, ReorderedStepDamagesOnlyItsOwnBoxes)
+{
+    const auto fill = [](int x0, int y0, uint32_t colour) {
+        DrawOp op;
+        op.replaces = true;
+        op.fill = colour;
+        op.box = { x0, y0, x0 + 10, y0 + 10 };
+        return op;
+    };
+    const std::vector<DrawOp> before { fill(0, 0, 1), fill(100, 0, 2), fill(0, 100, 3), fill(100, 100, 4) };
+    const std::vector<DrawOp> after { before[1], before[2], before[3], before[0] };
+    FrameDiff diff;
+    DamageRegion damage;
+    diff.compare(before, after, damage);
+    EXPECT_EQ(damage.getBoxes(), std::vector<PixelBox> { before[0].box });
+
+    damage.clear();
+    diff.compare(before, before, damage);
+    EXPECT_TRUE(damage.isEmpty());
+}
+
+} // namespace
