@@ -32,6 +32,8 @@ public:
 
     /// The page the strip last snapped to, from 0.
     int getCurrentPage() const { return currentPage_; }
+    /// The row of page dots, a child of the controller; null until built (never with one page).
+    engine::Layer* getDotsLayer() const { return dotsLayer_; }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;

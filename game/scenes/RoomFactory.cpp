@@ -4,6 +4,7 @@
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/rooms/MaskMediator.h"
+#include "game/rooms/PrintScreen.h"
 #include "game/rooms/ShowMediator.h"
 
 ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
@@ -22,4 +23,4 @@ ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
     }
 }
 
-engine::Node* RoomFactory::createPhotoLayer() { return nullptr; }
+engine::Node* RoomFactory::createPhotoLayer() { return PrintScreen::create(); }

@@ -14,6 +14,6 @@ public:
     /// The controller of `room` (autoreleased), or null for a number outside 1 to 4. `refresh` is the spa and
     /// makeup controllers' refresh flag.
     static ButtonMediator* createController(houseType room, bool refresh);
-    /// The photo layer the menu's photo button opens (autoreleased), or null while there is none.
+    /// The photo layer the menu's photo button opens (autoreleased), or null when it cannot be made.
     static engine::Node* createPhotoLayer();
 };

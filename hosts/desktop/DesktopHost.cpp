@@ -14,8 +14,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WindowView.h"
 #include "hosts/common/HostClock.h"
-#include "hosts/common/JavaSideStandIn.h"
 #include "hosts/common/ScriptRecorder.h"
+#include "hosts/desktop/DesktopJavaSide.h"
 #include "hosts/desktop/DesktopWindow.h"
 #include "hosts/headless/StateDump.h"
 
@@ -52,9 +52,8 @@ DesktopHost::DesktopHost(
     scenes.end();
     scenes.setWinSize(options.windowSize);
     engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
-    engine::JavaBridge::getInstance().setBackend(JavaSideStandIn::create(
-        options.picturesDir.empty() ? JavaSideStandIn::kDefaultPicturesDir : options.picturesDir,
-        [this] { return time_; }));
+    engine::JavaBridge::getInstance().setBackend(DesktopJavaSide::create(
+        options.picturesDir, [this] { return time_; }, [this] { quit_ = true; }));
     if (!options.recordPath.empty()) {
         recorder_ = std::make_unique<ScriptRecorder>(options.recordPath);
     }

@@ -8,6 +8,7 @@
 #include "engine/java/InProcessJavaBackend.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/render/FrameBuffer.h"
+#include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "hosts/common/DecimalNumbers.h"
@@ -108,6 +109,9 @@ void HeadlessHost::stepFrame()
     log_->setTime(stampTime_);
     advanceDrags();
     scenes.mainLoop(static_cast<float>(interval));
+    // A render texture's file, ordered for this frame, is finished before the next, so its result reaches the
+    // game at the same frame in every run whatever the wall clock does.
+    engine::PngWriteQueue::getInstance().waitUntilIdle();
 }
 
 void HeadlessHost::touch(engine::TouchPhase phase, engine::Vec2 point)
