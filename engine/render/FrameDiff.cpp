@@ -6,15 +6,32 @@
 #include <bit>
 
 namespace engine {
+namespace {
+
+// Frames differ by a few steps (particles come and go), so scratch grows with room to spare, not to each new most.
+template <typename T> void reserveFor(std::vector<T>& scratch, std::size_t size)
+{
+    if (scratch.capacity() < size) {
+        scratch.reserve(size * 2);
+    }
+}
+
+template <typename T> void sizeTo(std::vector<T>& scratch, std::size_t size, T value)
+{
+    reserveFor(scratch, size);
+    scratch.assign(size, value);
+}
+
+} // namespace
 
 void FrameDiff::compare(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after, DamageRegion& damage)
 {
     const std::size_t bucketCount = std::bit_ceil(std::max<std::size_t>(16, before.size() * 2));
     const uint64_t mask = bucketCount - 1;
-    buckets_.assign(bucketCount, -1);
-    chain_.resize(before.size());
-    beforeHashes_.resize(before.size());
-    beforeKept_.assign(before.size(), 0);
+    sizeTo(buckets_, bucketCount, -1);
+    sizeTo(chain_, before.size(), -1);
+    sizeTo(beforeHashes_, before.size(), uint64_t(0));
+    sizeTo(beforeKept_, before.size(), uint8_t(0));
     // Chains run in frame order, so equal steps (the same picture drawn twice in one place) pair up in order.
     for (std::size_t index = before.size(); index-- > 0;) {
         beforeHashes_[index] = before[index].hash();
@@ -25,7 +42,7 @@ void FrameDiff::compare(const std::vector<DrawOp>& before, const std::vector<Dra
 
     // Each step of the new frame takes the first unpaired equal step of the old one; beforeKept_ marks paired ones
     // meanwhile.
-    match_.resize(after.size());
+    sizeTo(match_, after.size(), -1);
     for (std::size_t index = 0; index < after.size(); ++index) {
         const uint64_t hash = after[index].hash();
         match_[index] = -1;
@@ -41,7 +58,8 @@ void FrameDiff::compare(const std::vector<DrawOp>& before, const std::vector<Dra
 
     // The pairs kept are the longest run whose old places rise with the new ones.
     tails_.clear();
-    previous_.resize(after.size());
+    reserveFor(tails_, after.size());
+    sizeTo(previous_, after.size(), -1);
     for (std::size_t index = 0; index < after.size(); ++index) {
         const int32_t old = match_[index];
         if (old < 0) {
@@ -57,7 +75,7 @@ void FrameDiff::compare(const std::vector<DrawOp>& before, const std::vector<Dra
         }
     }
     std::fill(beforeKept_.begin(), beforeKept_.end(), 0);
-    afterKept_.assign(after.size(), 0);
+    sizeTo(afterKept_, after.size(), uint8_t(0));
     for (int32_t index = tails_.empty() ? -1 : tails_.back(); index >= 0; index = previous_[std::size_t(index)]) {
         afterKept_[std::size_t(index)] = 1;
         beforeKept_[std::size_t(match_[std::size_t(index)])] = 1;

@@ -5,9 +5,17 @@
 
 namespace engine {
 
+namespace {
+
+// Room enough for a room's resampled steps (particles included) from the start, so steady frames never grow it.
+constexpr std::size_t kExpectedSteps = 256;
+
+} // namespace
+
 PictureCache::PictureCache(int64_t pixelBudget)
     : budget_(pixelBudget)
 {
+    entries_.reserve(kExpectedSteps);
 }
 
 PictureCache::~PictureCache()
@@ -19,11 +27,18 @@ PictureCache::~PictureCache()
 
 PictureCache::Entry* PictureCache::lookup(const DrawOp& op, uint64_t hash)
 {
+    const auto sortedEnd = entries_.begin() + std::ptrdiff_t(sorted_);
     auto place = std::lower_bound(
-        entries_.begin(), entries_.end(), hash, [](const Entry& entry, uint64_t value) { return entry.hash < value; });
-    for (; place != entries_.end() && place->hash == hash; ++place) {
+        entries_.begin(), sortedEnd, hash, [](const Entry& entry, uint64_t value) { return entry.hash < value; });
+    for (; place != sortedEnd && place->hash == hash; ++place) {
         if (place->op.isSamePicture(op)) {
             return &*place;
+        }
+    }
+    // Steps new in this pass wait unsorted at the end: particles bring a hundred of them every frame.
+    for (auto entry = sortedEnd; entry != entries_.end(); ++entry) {
+        if (entry->hash == hash && entry->op.isSamePicture(op)) {
+            return &*entry;
         }
     }
     return nullptr;
@@ -41,15 +56,12 @@ void PictureCache::note(const DrawOp& op)
         entry->lastPass = pass_;
         return;
     }
-    const auto place = std::upper_bound(
-        entries_.begin(), entries_.end(), hash, [](uint64_t value, const Entry& entry) { return value < entry.hash; });
-    Entry entry;
+    Entry& entry = entries_.emplace_back();
     entry.hash = hash;
     entry.op = op;
     entry.op.texture = nullptr;
     entry.lastPass = pass_;
     entry.passesRunning = 1;
-    entries_.insert(place, std::move(entry));
 }
 
 pixman_image_t* PictureCache::find(const DrawOp& op, bool& fresh)
@@ -96,6 +108,8 @@ void PictureCache::endPass()
         }
     }
     std::erase_if(entries_, [this](const Entry& entry) { return entry.lastPass != pass_; });
+    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
+    sorted_ = entries_.size();
     ++pass_;
 }
 

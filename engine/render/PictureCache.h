@@ -48,8 +48,9 @@ private:
     int64_t budget_;
     int64_t pixels_ = 0;
     uint64_t pass_ = 1;
-    /// Sorted by hash.
+    /// The first sorted_ are sorted by hash: those of earlier passes.
     std::vector<Entry> entries_;
+    std::size_t sorted_ = 0;
 };
 
 } // namespace engine
