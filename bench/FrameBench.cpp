@@ -2,7 +2,8 @@
 // scene, into one frame buffer): a full-window backdrop, a girl of ten pictures (two turned a little), a shelf of
 // twelve tools in a clipped strip that scrolls, a drag icon turned 30 degrees following a path, and 100 additive
 // particles. Against the same room with every step drawn afresh each frame, as a scene switch draws it. Sizes scale
-// with the window, so 1536 x 2048 draws four times the pixels. "allocs" counts operator new per frame.
+// with the window, so 1536 x 2048 draws four times the pixels. Per frame: "allocs" counts operator new, "steps" the
+// drawing steps put into the frame, "repainted" the share of the window recomputed.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
@@ -164,10 +165,14 @@ void runRoomFrames(benchmark::State& state, bool drawnWhole)
     manager.end();
     Room room(int(state.range(0)), int(state.range(1)));
     FrameBuffer frameBuffer(room.width, room.height);
+    RenderStats totals;
     manager.setFrameRenderer([&](Scene& scene) {
         Renderer renderer = drawnWhole ? Renderer(frameBuffer.getPixmanImage()) : Renderer(frameBuffer);
         renderer.clear({ 0, 0, 0, 255 });
         renderer.render(scene);
+        renderer.finish();
+        totals.drawn += renderer.getStats().drawn;
+        totals.repaintedPixels += renderer.getStats().repaintedPixels;
     });
     manager.runWithScene(room.scene.get());
     uint64_t frame = 0;
@@ -177,6 +182,7 @@ void runRoomFrames(benchmark::State& state, bool drawnWhole)
         manager.mainLoop(kFrame);
     }
     const uint64_t allocationsBefore = allocations.load();
+    totals = {};
     for (auto _ : state) {
         room.move(frame++);
         manager.mainLoop(kFrame);
@@ -184,6 +190,9 @@ void runRoomFrames(benchmark::State& state, bool drawnWhole)
     }
     state.counters["allocs"]
         = benchmark::Counter(double(allocations.load() - allocationsBefore), benchmark::Counter::kAvgIterations);
+    state.counters["steps"] = benchmark::Counter(double(totals.drawn), benchmark::Counter::kAvgIterations);
+    state.counters["repainted"] = benchmark::Counter(
+        double(totals.repaintedPixels) / (double(room.width) * room.height), benchmark::Counter::kAvgIterations);
     manager.end();
 }
 
