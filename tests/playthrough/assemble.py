@@ -3,11 +3,12 @@
 it on a 768 x 1024 window. Logo, start screen, the spa room with every tool, the makeup room with every kind
 of makeup and list, the dress-up room with a full outfit, the show room, a photo saved, home and start again.
 
-Each room's visit is taken from that room's own script in tests/scripts/ (spa.jsonl, makeup.jsonl,
-dressup.jsonl, photo.jsonl), so the room's owners keep the tool moves right: a script's part for a room is
-what it does between the tap that brings it into the room and its next tap on a room arrow, refresh or home,
-kept at the same times after that tap. Its own dumps and shots stay (into out/<room>/); a room without a
-script is played from the steps below. After each room the play-through writes out/<room>.png and
+Each room's visit is taken from the room scripts in tests/scripts/, so the rooms' owners keep the tool moves
+right: spa.jsonl plays the spa room, makeup.jsonl the makeup room, dressup.jsonl the dress-up room and the
+show room, and photo.jsonl's visit to the show room takes the photo. A script's part for a room is what it
+does between the tap that brings it into the room (its first visit) and its next tap on a room arrow, refresh
+or home, kept at the same times after that tap. Its own dumps and shots stay (into out/<room>/); a room
+without a script is played from the steps below. After each room the play-through writes out/<room>.png and
 out/<room>.json, which the check (playthrough_check.py) reads.
 
 Usage: assemble.py [OUTPUT]
@@ -26,6 +27,8 @@ NEXT, PREVIOUS, TOGGLE, HOME, REFRESH, PHOTO = (f"brivane/anniu/anniu{n}.png" fo
 NEXT_ROOM = {2: 1, 1: 3, 3: 4}
 PREVIOUS_ROOM = {1: 2, 3: 1}
 ROOM_NAMES = {2: "spa", 1: "makeup", 3: "dressup", 4: "show"}
+# Which scripts play which room, in order.
+ROOM_SCRIPTS = {2: ["spa"], 1: ["makeup"], 3: ["dressup"], 4: ["dressup", "photo"]}
 # A room switch shows the loading picture, builds the room and lets its tools come in.
 ROOM_SETTLE = 3.5
 FRAME = 1 / 60
@@ -145,13 +148,14 @@ def photo(timeline):
 
 def main():
     output = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else DEFAULT_OUTPUT
-    parts = {}
-    for name in ("spa", "makeup", "dressup", "photo"):
+    scripts = {}
+    for name in {name for names in ROOM_SCRIPTS.values() for name in names}:
         path = SCRIPTS / f"{name}.jsonl"
         if path.exists():
             events = [json.loads(line) for line in path.read_text().splitlines() if line.strip()]
-            for room, visits in room_parts(events).items():
-                parts.setdefault(room, []).extend(visit for visit in visits if visit)
+            scripts[name] = room_parts(events)
+    parts = {room: [scripts[name][room][0] for name in names if room in scripts.get(name, {})]
+             for room, names in ROOM_SCRIPTS.items()}
 
     timeline = Timeline()
     timeline.wait(0.5)
@@ -163,7 +167,7 @@ def main():
     for room, enter in ((2, START), (1, NEXT), (3, NEXT), (4, NEXT)):
         timeline.tap(texture=enter)
         timeline.at -= 0.05
-        visits = parts.get(room, [])
+        visits = [visit for visit in parts[room] if visit]
         for visit in visits:
             timeline.play(visit)
         if not visits:
@@ -172,7 +176,13 @@ def main():
         timeline.wait(1.0)
         timeline.record(ROOM_NAMES[room])
         timeline.wait(0.1)
-    if not any(is_tap_on(event, PHOTO) for event in timeline.events):
+    photo_tap = next((event for event in timeline.events if is_tap_on(event, PHOTO)), None)
+    if photo_tap:
+        # The photo layer, a moment after the photo button, before any of its buttons is tapped.
+        timeline.events.append({"at": round(photo_tap["at"] + 0.3, 4), "shot": "out/photo-layer.png"})
+        timeline.events.sort(key=lambda event: event["at"])
+        timeline.add(dump="out/photo.json")
+    else:
         photo(timeline)
     # Home, and the game starts again from the start screen.
     timeline.tap(texture=TOGGLE)

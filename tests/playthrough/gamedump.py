@@ -118,3 +118,41 @@ def read_png(path):
     if channels == 3:
         pixels = b"".join(pixels[i:i + 3] + b"\xff" for i in range(0, len(pixels), 3))
     return Picture(width, height, pixels)
+
+
+def shrink(picture, factor):
+    """The picture made `factor` times smaller each way, each pixel the mean of its box."""
+    width, height = picture.width // factor, picture.height // factor
+    rgba, count = bytearray(width * height * 4), factor * factor
+    for y in range(height):
+        for x in range(width):
+            sums = [0, 0, 0, 0]
+            for row in range(y * factor, (y + 1) * factor):
+                start = 4 * (row * picture.width + x * factor)
+                box = picture.rgba[start:start + 4 * factor]
+                for channel in range(4):
+                    sums[channel] += sum(box[channel::4])
+            rgba[4 * (y * width + x):4 * (y * width + x) + 4] = bytes((total + count // 2) // count for total in sums)
+    return Picture(width, height, bytes(rgba))
+
+
+def write_png(path, picture):
+    """An opaque RGB PNG, each row with the filter (none, left or up) that leaves the smallest sum."""
+    stride = picture.width * 3
+    rgb = b"".join(picture.rgba[i:i + 3] for i in range(0, len(picture.rgba), 4))
+    rows, previous = [], bytes(stride)
+    for y in range(picture.height):
+        line = rgb[y * stride:(y + 1) * stride]
+        left = bytes((line[i] - (line[i - 3] if i >= 3 else 0)) & 255 for i in range(stride))
+        up = bytes((line[i] - previous[i]) & 255 for i in range(stride))
+        cost = lambda data: sum(value if value < 128 else 256 - value for value in data)  # noqa: E731
+        kind, data = min(((0, line), (1, left), (2, up)), key=lambda choice: cost(choice[1]))
+        rows.append(bytes([kind]) + data)
+        previous = line
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    header = struct.pack(">IIBBBBB", picture.width, picture.height, 8, 2, 0, 0, 0)
+    pathlib.Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                                   + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) + chunk(b"IEND", b""))

@@ -5,6 +5,9 @@ room's painted layers and list items; the dress-up room's full outfit, stored an
 from the makeup room; the show room wearing the same; the photo file; home and a fresh spa room after
 starting again. Both runs must write byte-identical screenshots, photo included.
 
+The room tour (tour.jsonl: taps by node and picture only) is played on a 1080 x 1920 phone window too: every
+room must come up there, and the photo must have the phone's size.
+
 Usage: playthrough_check.py HEADLESS SCRIPT OUT_FOLDER
 """
 import pathlib
@@ -17,6 +20,8 @@ import gamedump  # noqa: E402
 
 SIZE = "768x1024"
 SCRIPTS = pathlib.Path(__file__).resolve().parents[1] / "scripts"
+TOUR = pathlib.Path(__file__).resolve().parent / "tour.jsonl"
+PHONE = "1080x1920"
 # Room numbers of the game state.
 SPA, MAKEUP, DRESSUP, SHOW = 2, 1, 3, 4
 # Girl node, worn picture and stored index of each dress-up category.
@@ -147,9 +152,9 @@ def check_outfit(checks, name, dump, made_up):
         return
     checks.expect(name, "holds the face snapshot", data.get("MakeUpRender") is True)
     face = gamedump.find(girl, "girlface_kongbai_dressup")
-    snapshot = [child for child in (face or {}).get("children", []) if child.get("texture") == ""]
-    checks.expect(name, "the snapshot sits on the face", len(snapshot) == 1 and snapshot[0]["visible"],
-                  face and [child.get("texture") for child in face.get("children", [])])
+    snapshots = [child for child in (face or {}).get("children", []) if child.get("class") == "RenderTexture"]
+    checks.expect(name, "the snapshot fills the face", len(snapshots) == 1 and snapshots[0]["visible"]
+                  and snapshots[0]["world"] == face["world"], face and face.get("children"))
 
 
 def check_dressup(checks, made_up):
@@ -202,11 +207,28 @@ def check_home_and_again(checks):
         checks.expect("again", "a fresh girl with all her pimples", fresh and set(fresh) == {255}, fresh)
 
 
-def play(headless, script, out):
+def check_tour(checks):
+    for name, room in (("spa", SPA), ("makeup", MAKEUP), ("dressup", DRESSUP), ("show", SHOW)):
+        dump = checks.dump(f"tour/{name}")
+        if dump:
+            checks.expect(f"{PHONE} {name}", f"is room {room}", dump["game"].get("houseIndex") == room)
+            checks.expect(f"{PHONE} {name}", "window size", dump["window"] == [1080, 1920], dump["window"])
+    dressed = checks.dump("tour/dressup")
+    if dressed:
+        checks.expect(f"{PHONE} dressup", "a dress chosen from the list", dressed["game"]["data"]["DressIndex"] == 2)
+    pictures = sorted((checks.out / "out" / "pictures").glob("*.png"))
+    checks.expect(f"{PHONE} photo", "one photo saved", len(pictures) == 1, [picture.name for picture in pictures])
+    if pictures:
+        picture = gamedump.read_png(pictures[0])
+        checks.expect(f"{PHONE} photo", "the photo has the window's size",
+                      f"{picture.width}x{picture.height}" == PHONE, f"{picture.width}x{picture.height}")
+
+
+def play(headless, script, out, size=SIZE):
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
-    run = subprocess.run([str(headless), "--script", str(script), "--size", SIZE, "--seed", "1"], cwd=out,
+    run = subprocess.run([str(headless), "--script", str(script), "--size", size, "--seed", "1"], cwd=out,
                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if run.returncode != 0:
         sys.exit(f"the play-through did not play to its end ({run.returncode}):\n{run.stderr[-3000:]}")
@@ -237,6 +259,10 @@ def main():
         twin = second / picture
         checks.expect("runs", f"{picture} is the same in both runs",
                       twin.exists() and twin.read_bytes() == (first / picture).read_bytes())
+    phone = Checks(out / "phone")
+    play(headless, TOUR, phone.out, PHONE)
+    check_tour(phone)
+    checks.failures += phone.failures
     if checks.failures:
         sys.exit("\n".join(checks.failures))
     print(f"the play-through passed room by room; {len(pictures)} pictures the same in both runs")
