@@ -236,3 +236,32 @@ INSTANTIATE_TEST_SUITE_P(Tools, MaskTipTest,
         DrawnTip { 3, "browclipper3_mask", &MaskTips::tipC, { 0, 30 } },
         DrawnTip { 4, "baoshi4_mask", &MaskTips::tipA, { 35, 112 } }),
     [](const auto& info) { return std::string(info.param.tool); });
+
+TEST_F(MaskRoomTest, MissingGirlNodes_LeaveTheirStepsUndone)
+{
+    for (const char* name : { "mianmo_kongbai", "acne", "lemon1_mask", "freckles_mask" }) {
+        girl(name)->removeFromParent();
+    }
+    pickUp(1, "spone1_mask");
+    settle();
+    moveTip(&MaskTips::tipA, { 384, 790 });
+    putDown();
+    pickUp(1, "shower1_mask");
+    carryTo({ 400, 500 });
+    putDown();
+
+    pickUp(2, "lemon1_mask");
+    carryTo(kLeftEye);
+    EXPECT_NE(room()->getDropIcon(), nullptr) << "no slice to lay on";
+    putDown();
+    EXPECT_TRUE(tool(2, "lemon1_mask")->isVisible());
+
+    pickUp(3, "acne_needle3_mask");
+    carryTo({ 400, 500 });
+    putDown();
+    pickUp(5, "brush5_mask");
+    carryTo(kNose);
+    putDown();
+    EXPECT_EQ(room()->getDropTargetNode(), nullptr);
+    EXPECT_FALSE(eyesClosed());
+}
