@@ -186,16 +186,21 @@ void MakeUpMediator::beginStroke(const MakeUpTool& tool, engine::Touch* touch)
 {
     // A stroke let go a moment ago may still be queued; the manager would paint its rest with this tool's layer
     // and colour. Painting it out now keeps every brush mark on the layer it was made on.
-    if (DrawImageManager* manager = paintManager()) {
-        while (!manager->getRectQueue().empty()) {
-            manager->update(0);
-        }
-    }
+    finishQueuedPaint();
     const std::string& name = getDropTargetNode()->getName();
     const std::string colour = MakeUpTools::colourPicture(tool, MakeUpTools::colourNumber(name, tool));
     const bool begun = initMianmo(
         std::string(tool.layer), std::string(tool.blank), colour, DRAWTYPE_COPY, tool.radius, true, "", touch);
     stroke_ = begun ? &tool : nullptr;
+}
+
+void MakeUpMediator::finishQueuedPaint()
+{
+    if (DrawImageManager* manager = paintManager()) {
+        while (!manager->getRectQueue().empty()) {
+            manager->update(0);
+        }
+    }
 }
 
 void MakeUpMediator::endStroke()
@@ -480,6 +485,8 @@ void MakeUpMediator::decodePrintScreenFace()
     if (!girl || !faceSprite) {
         return;
     }
+    // The last strokes of a long scribble may still be queued; the picture must show them.
+    finishQueuedPaint();
     const engine::Size size = faceSprite->getContentSize();
     engine::RenderTexture* picture = engine::RenderTexture::create(int(size.width), int(size.height));
     if (!picture) {

@@ -109,6 +109,8 @@ private:
     /// The paint manager of this room's scene; null (none is made) while this room is not in the running scene.
     DrawImageManager* paintManager() const;
     void beginStroke(const MakeUpTool& tool, engine::Touch* touch);
+    /// Paints out every brush rectangle still queued, with the stroke it was queued for.
+    void finishQueuedPaint();
     void endStroke();
     void resetLayer(const MakeUpTool& tool);
     void stopBeingTheRoom();

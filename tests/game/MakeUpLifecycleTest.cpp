@@ -98,6 +98,30 @@ TEST_F(MakeUpLeaveTest, Snapshot_HoldsTheMadeUpFace_WhileACopyStaysOnScreen)
     EXPECT_EQ(girl().getChildByName("hair_makeup")->getLocalZOrder(), 2);
 }
 
+// The way on is open as soon as the tool is home, while a long quick scribble may still be being painted.
+TEST_F(MakeUpLeaveTest, SnapshotWhileAScribbleIsStillQueued_ShowsAllOfIt)
+{
+    pickUp(4, "lipstick2");
+    for (int i = 0; i < 30; ++i) {
+        moveTipTo({ i % 2 ? 440.0f : 330.0f, 515 });
+    }
+    moveTipTo({ 330, 530 }); // the upper lip, last
+    moveTipTo({ 440, 530 });
+    touchEnd();
+    ASSERT_GT(DrawImageManager::getInstance()->getRectQueue().size(), 100u);
+    room().decodePrintScreenFace();
+
+    const engine::RefPtr<engine::Image> pixels = GameData::getInstance()->getMakeUpRender()->createImage();
+    const engine::RefPtr<engine::Image> lips = picture("brivane/makeup/lipstick/mouth2.png");
+    // The upper lip beside the middle: lip-layer point (90, 45), face point (220, 125).
+    const uint32_t drawn = pixel(*pixels, 220, 125);
+    const uint32_t colour = pixel(*lips, 90, 45);
+    ASSERT_EQ(colour & 0xFF, 0xFFu);
+    for (int shift : { 24, 16, 8 }) {
+        EXPECT_NEAR(int(drawn >> shift & 0xFF), int(colour >> shift & 0xFF), 2) << shift;
+    }
+}
+
 TEST_F(MakeUpLeaveTest, SecondSnapshot_ReleasesTheFirst)
 {
     room().decodePrintScreenFace();
