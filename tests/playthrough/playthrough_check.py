@@ -19,7 +19,6 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import gamedump  # noqa: E402
 
 SIZE = "768x1024"
-SCRIPTS = pathlib.Path(__file__).resolve().parents[1] / "scripts"
 TOUR = pathlib.Path(__file__).resolve().parent / "tour.jsonl"
 PHONE = "1080x1920"
 # Room numbers of the game state.
@@ -133,7 +132,7 @@ def check_makeup(checks):
                       node and node["texture"])
 
 
-def check_outfit(checks, name, dump, made_up):
+def check_outfit(checks, name, dump):
     """The stored choices are a full outfit and the girl wears exactly them, on the made-up face."""
     data = dump["game"]["data"]
     girl = dump["scene"]
@@ -148,8 +147,6 @@ def check_outfit(checks, name, dump, made_up):
                                                                       and data.get("KuziIndex", 0) > 0), data)
     for key in ("HairIndex", "earringIndex", "NecklaceIndex", "ShoesIndex", "ShouchiIndex"):
         checks.expect(name, f"{key} chosen", data.get(key, 0) > 0, data.get(key))
-    if not made_up:
-        return
     checks.expect(name, "holds the face snapshot", data.get("MakeUpRender") is True)
     face = gamedump.find(girl, "girlface_kongbai_dressup")
     snapshots = [child for child in (face or {}).get("children", []) if child.get("class") == "RenderTexture"]
@@ -157,18 +154,18 @@ def check_outfit(checks, name, dump, made_up):
                   and snapshots[0]["world"] == face["world"], face and face.get("children"))
 
 
-def check_dressup(checks, made_up):
+def check_dressup(checks):
     dump = checks.room("dressup", DRESSUP)
     if dump:
-        check_outfit(checks, "dressup", dump, made_up)
+        check_outfit(checks, "dressup", dump)
     return dump
 
 
-def check_show(checks, dressup, made_up):
+def check_show(checks, dressup):
     dump = checks.room("show", SHOW)
     if not dump:
         return
-    check_outfit(checks, "show", dump, made_up)
+    check_outfit(checks, "show", dump)
     if dressup:
         checks.expect("show", "wears the outfit stored in the dress-up room",
                       dump["game"]["data"] == dressup["game"]["data"])
@@ -242,15 +239,9 @@ def main():
     checks = Checks(first)
     check_start(checks)
     check_spa(checks)
-    # The makeup room's tools come from its own script; until it exists the play-through walks through the room
-    # and takes no face snapshot worth the name.
-    made_up = (SCRIPTS / "makeup.jsonl").exists()
-    if made_up:
-        check_makeup(checks)
-    else:
-        print("not checked yet: the makeup room's painting and lists (no tests/scripts/makeup.jsonl)")
-    dressup = check_dressup(checks, made_up)
-    check_show(checks, dressup, made_up)
+    check_makeup(checks)
+    dressup = check_dressup(checks)
+    check_show(checks, dressup)
     check_photo(checks)
     check_home_and_again(checks)
     pictures = sorted(path.relative_to(first) for path in first.rglob("*.png"))
