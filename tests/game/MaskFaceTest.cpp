@@ -265,3 +265,30 @@ TEST_F(MaskRoomTest, MissingGirlNodes_LeaveTheirStepsUndone)
     EXPECT_EQ(room()->getDropTargetNode(), nullptr);
     EXPECT_FALSE(eyesClosed());
 }
+
+namespace {
+
+struct ContainerTap {
+    int page;
+    const char* container;
+    const char* hopper;
+};
+
+class MaskContainerTest : public MaskRoomTest, public ::testing::WithParamInterface<ContainerTap> { };
+
+} // namespace
+
+TEST_P(MaskContainerTest, TapOnAContainer_MakesTheToolBesideItHop)
+{
+    const ContainerTap& c = GetParam();
+    showPage(c.page);
+    tap(host::worldCentre(*tool(c.page, c.container)));
+    EXPECT_EQ(tool(c.page, c.hopper)->getNumberOfRunningActions(), 1u) << c.hopper << " hops";
+    EXPECT_EQ(countAudioCalls("playEffect", "jump.mp3"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shelf, MaskContainerTest,
+    ::testing::Values(ContainerTap { 1, "bottle1_mask", "spone1_mask" },
+        ContainerTap { 2, "bottle2_mask", "brush2_mask" }, ContainerTap { 3, "qudouye3_mask", "acne_needle3_mask" },
+        ContainerTap { 5, "bottle5_mask", "brush5_mask" }, ContainerTap { 5, "puffbox5_mask", "puff5_mask" }),
+    [](const auto& info) { return std::string(info.param.container); });
