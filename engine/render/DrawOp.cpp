@@ -1,7 +1,5 @@
 #include "engine/render/DrawOp.h"
 
-#include <bit>
-
 namespace engine {
 namespace {
 
@@ -14,8 +12,11 @@ uint64_t mix(uint64_t seed, uint64_t value)
     return z ^ (z >> 31);
 }
 
-// +0.0 and -0.0 compare equal, so they must hash equal.
-uint64_t bitsOf(double value) { return std::bit_cast<uint64_t>(value + 0.0); }
+// The sampling translation moved to whole-pixel offset zero: the same for a picture placed anywhere on whole pixels.
+int64_t placedTranslation(const DrawOp& op, int row)
+{
+    return int64_t(op.fixed[row][2]) + int64_t(op.fixed[row][0]) * op.offsetX + int64_t(op.fixed[row][1]) * op.offsetY;
+}
 
 uint64_t packStyle(const DrawOp& op)
 {
@@ -29,8 +30,10 @@ bool DrawOp::isSamePicture(const DrawOp& other) const
 {
     return kind == other.kind && blend == other.blend && opacity == other.opacity && tint == other.tint
         && pixelsId == other.pixelsId && left == other.left && top == other.top && width == other.width
-        && height == other.height && a == other.a && b == other.b && c == other.c && d == other.d
-        && phaseX == other.phaseX && phaseY == other.phaseY;
+        && height == other.height && fixed[0][0] == other.fixed[0][0] && fixed[0][1] == other.fixed[0][1]
+        && fixed[1][0] == other.fixed[1][0] && fixed[1][1] == other.fixed[1][1]
+        && placedTranslation(*this, 0) == placedTranslation(other, 0)
+        && placedTranslation(*this, 1) == placedTranslation(other, 1) && reach == other.reach;
 }
 
 bool DrawOp::operator==(const DrawOp& other) const
@@ -44,10 +47,12 @@ uint64_t DrawOp::pictureHash() const
     uint64_t h = mix(packStyle(*this) & 0xffffffffffffull, pixelsId);
     h = mix(h, uint64_t(uint32_t(left)) | uint64_t(uint32_t(top)) << 32);
     h = mix(h, uint64_t(uint32_t(width)) | uint64_t(uint32_t(height)) << 32);
-    for (const double value : { a, b, c, d, phaseX, phaseY }) {
-        h = mix(h, bitsOf(value));
-    }
-    return h;
+    h = mix(h, uint64_t(uint32_t(fixed[0][0])) | uint64_t(uint32_t(fixed[0][1])) << 32);
+    h = mix(h, uint64_t(uint32_t(fixed[1][0])) | uint64_t(uint32_t(fixed[1][1])) << 32);
+    h = mix(h, uint64_t(placedTranslation(*this, 0)));
+    h = mix(h, uint64_t(placedTranslation(*this, 1)));
+    h = mix(h, uint64_t(uint32_t(reach.x0)) | uint64_t(uint32_t(reach.y0)) << 32);
+    return mix(h, uint64_t(uint32_t(reach.x1)) | uint64_t(uint32_t(reach.y1)) << 32);
 }
 
 uint64_t DrawOp::hash() const

@@ -40,19 +40,19 @@ struct DrawOp {
     uint64_t pixelsId = 0;
     /// The texture's rectangle, pixels, y down.
     int left = 0, top = 0, width = 0, height = 0;
-    /// Picture pixel (u, v) to target pixel (a u + c v + offsetX + phaseX, b u + d v + offsetY + phaseY), rows
-    /// down; phases in [0, 1), zero for blits. Splitting off the whole pixels makes a resampled picture the same
-    /// wherever it is moved by whole pixels.
-    double a = 1, b = 0, c = 0, d = 1;
-    double phaseX = 0, phaseY = 0;
+    /// For resampled pictures: target pixel to picture pixel, pixman's 16.16 matrix rows (x, then y), taken from the
+    /// picture's whole transform, so a step samples exactly as drawing it on its own would.
+    int32_t fixed[2][3] = { { 0, 0, 0 }, { 0, 0, 0 } };
+    /// Whole pixels the picture is placed at: a blit's offset, or where a resampled picture's reach is counted from.
     int offsetX = 0, offsetY = 0;
-    /// Where the resampled picture reaches, unclipped, relative to (offsetX, offsetY); follows from the fields above.
+    /// Where the resampled picture reaches, unclipped, relative to (offsetX, offsetY).
     PixelBox reach;
 
     bool isResampled() const { return kind == Kind::Nearest || kind == Kind::Bilinear; }
     /// Same step: same pixels into the same box.
     bool operator==(const DrawOp& other) const;
-    /// Same resampled picture, placed anywhere on whole pixels.
+    /// Same resampled picture, placed elsewhere on whole pixels: sampling at every target pixel shifted by the
+    /// difference of the offsets is exactly the same (pixman's fixed-point mapping is affine in whole pixels).
     bool isSamePicture(const DrawOp& other) const;
     /// Agrees with operator==.
     uint64_t hash() const;

@@ -239,33 +239,44 @@ void Renderer::drawTexture(
         const bool pixelAligned = isUnitEntry(fa) && isUnitEntry(fb) && isUnitEntry(fc) && isUnitEntry(fd)
             && isNear(std::abs(fa * fd - fb * fc), 1, kUnitSlack) && isWhole(fx) && isWhole(fy);
         op.kind = pixelAligned ? DrawOp::Kind::Nearest : DrawOp::Kind::Bilinear;
-        op.a = pixelAligned ? std::round(fa) : fa;
-        op.b = pixelAligned ? std::round(fb) : fb;
-        op.c = pixelAligned ? std::round(fc) : fc;
-        op.d = pixelAligned ? std::round(fd) : fd;
-        const double whole = pixelAligned ? 0.0 : 1.0;
-        const double originX = pixelAligned ? std::round(limit(fx)) : std::floor(limit(fx));
-        const double originY = pixelAligned ? std::round(limit(fy)) : std::floor(limit(fy));
-        op.offsetX = int(originX);
-        op.offsetY = int(originY);
-        op.phaseX = (limit(fx) - originX) * whole;
-        op.phaseY = (limit(fy) - originY) * whole;
+        pixman_f_transform forward;
+        pixman_f_transform_init_identity(&forward);
+        forward.m[0][0] = fa;
+        forward.m[0][1] = fc;
+        forward.m[0][2] = fx;
+        forward.m[1][0] = fb;
+        forward.m[1][1] = fd;
+        forward.m[1][2] = fy;
+        pixman_f_transform backward;
+        pixman_transform fixed;
+        if (!pixman_f_transform_invert(&backward, &forward)
+            || !pixman_transform_from_pixman_f_transform(&fixed, &backward)) {
+            ++stats_.skipped;
+            return;
+        }
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                op.fixed[row][column] = fixed.matrix[row][column];
+            }
+        }
         // Bilinear sampling fades the picture out over half a picture pixel beyond its edge; the box takes that in.
-        const double margin = pixelAligned
-            ? -kWholePixelSlack
-            : 0.5 * std::max(std::abs(op.a) + std::abs(op.c), std::abs(op.b) + std::abs(op.d));
+        const double margin = pixelAligned ? -kWholePixelSlack
+                                           : 0.5 * std::max(std::abs(fa) + std::abs(fc), std::abs(fb) + std::abs(fd));
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         for (const auto& [u, v] :
             { std::pair { 0, 0 }, { quadWidth, 0 }, { 0, quadHeight }, { quadWidth, quadHeight } }) {
-            const double x = op.a * u + op.c * v + op.phaseX, y = op.b * u + op.d * v + op.phaseY;
+            const double x = fa * u + fc * v + fx, y = fb * u + fd * v + fy;
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
         }
-        op.reach = { int(std::floor(limit(minX - margin))), int(std::floor(limit(minY - margin))),
+        const PixelBox reach { int(std::floor(limit(minX - margin))), int(std::floor(limit(minY - margin))),
             int(std::ceil(limit(maxX + margin))), int(std::ceil(limit(maxY + margin))) };
-        op.box = op.reach.translated(op.offsetX, op.offsetY).intersection(clip);
+        op.offsetX = int(std::floor(limit(fx)));
+        op.offsetY = int(std::floor(limit(fy)));
+        op.reach = reach.translated(-op.offsetX, -op.offsetY);
+        op.box = reach.intersection(clip);
     }
     if (op.box.isEmpty()) {
         ++stats_.skipped;
@@ -374,45 +385,40 @@ void Renderer::execute(const DrawOp& op, const PixelBox& area)
 
 void Renderer::executeResampled(const DrawOp& op, const PixelBox& area)
 {
-    pixman_f_transform forward;
-    pixman_f_transform_init_identity(&forward);
-    forward.m[0][0] = op.a;
-    forward.m[0][1] = op.c;
-    forward.m[0][2] = op.phaseX;
-    forward.m[1][0] = op.b;
-    forward.m[1][1] = op.d;
-    forward.m[1][2] = op.phaseY;
-    pixman_f_transform backward;
     pixman_transform fixed;
-    if (!pixman_f_transform_invert(&backward, &forward)
-        || !pixman_transform_from_pixman_f_transform(&fixed, &backward)) {
-        return;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            fixed.matrix[row][column] = row < 2 ? op.fixed[row][column] : (column == 2 ? pixman_fixed_1 : 0);
+        }
     }
     const pixman_op_t pixmanOp = operatorOf(op);
-    const int width = area.x1 - area.x0, height = area.y1 - area.y0;
-    const auto drawInto = [&](pixman_image_t* target, int x, int y, int w, int h, int dx, int dy) {
+    // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
+    const auto drawInto = [&](pixman_image_t* target, const PixelBox& pixels, int targetX, int targetY) {
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
         PixmanImage mask { maskOf(op) };
         pixman_image_set_transform(source.image, &fixed);
         pixman_image_set_filter(source.image,
             op.kind == DrawOp::Kind::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_composite32(pixmanOp, source.image, mask.image, target, x, y, 0, 0, dx, dy, w, h);
+        pixman_image_composite32(pixmanOp, source.image, mask.image, target, pixels.x0, pixels.y0, 0, 0, targetX,
+            targetY, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
     };
 
     bool fresh = false;
     pixman_image_t* kept = pictures_ ? pictures_->find(op, fresh) : nullptr;
     if (!kept) {
-        // Sampling is taken relative to the whole-pixel offset, so a kept copy and a direct draw agree.
-        drawInto(target_, area.x0 - op.offsetX, area.y0 - op.offsetY, width, height, area.x0, area.y0);
+        drawInto(target_, area, area.x0, area.y0);
         return;
     }
+    const PixelBox whole = op.reach.translated(op.offsetX, op.offsetY);
     if (fresh) {
         // The same operator onto transparent pixels leaves exactly the picture times its mask, which is what the
         // direct draw blends in.
-        drawInto(kept, op.reach.x0, op.reach.y0, op.reach.x1 - op.reach.x0, op.reach.y1 - op.reach.y0, 0, 0);
+        drawInto(kept, whole, 0, 0);
     }
-    pixman_image_composite32(pixmanOp, kept, nullptr, target_, area.x0 - op.offsetX - op.reach.x0,
-        area.y0 - op.offsetY - op.reach.y0, 0, 0, area.x0, area.y0, width, height);
+    // A picture kept from a step placed elsewhere on whole pixels samples the same, shifted: its pixel (0, 0) is
+    // always reach's top-left.
+    pixman_image_composite32(pixmanOp, kept, nullptr, target_, area.x0 - whole.x0, area.y0 - whole.y0, 0, 0, area.x0,
+        area.y0, area.x1 - area.x0, area.y1 - area.y0);
     ++stats_.fromKeptPictures;
 }
 

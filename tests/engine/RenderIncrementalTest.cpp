@@ -159,7 +159,7 @@ struct LivelyScene {
         }
         fader->setOpacity(uint8_t(std::max(0, 255 - frame * 9)));
         blinker->setVisible(frame % 4 < 2);
-        // Whole-pixel hops keep the turned picture's phase: its kept copy is blitted at the new place.
+        // Whole-pixel hops: the kept copy serves the new place where pixman's fixed-point sampling lines up exactly.
         hopper->setPosition(30.4f + float(frame / 3 * 3), 95.7f);
         if (frame == 6) {
             root->addChild(guest.get(), 4);
@@ -260,7 +260,7 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
         unsigned fromKept = 0;
         for (int pass = 0; pass < 4; ++pass) {
             if (pass == 3) {
-                sprite->setPosition(c.position + Vec2(-7, 4)); // whole pixels: the same kept picture, elsewhere
+                sprite->setPosition(c.position + Vec2(-7, 4)); // whole pixels: a kept copy serves if sampling lines up
             }
             Renderer renderer(kept);
             renderer.render(*root);
@@ -271,6 +271,83 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
         EXPECT_GE(fromKept, 2u);
         EXPECT_EQ(pixelsOf(kept), direct);
     }
+}
+
+// pixman composing one picture on its own: the whole transform inverted, bilinear, opacity as a solid mask, an
+// over-tint from the texture's tinted copy, an additive tint as a component-alpha mask.
+void composeWithPixman(pixman_image_t* target, const Texture& texture, const AffineTransform& quadToWorld,
+    uint8_t opacity, Color3B tint, BlendMode blend)
+{
+    const double w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+    const AffineTransform& n = quadToWorld;
+    pixman_f_transform forward;
+    pixman_f_transform_init_identity(&forward);
+    forward.m[0][0] = n.a;
+    forward.m[0][1] = -double(n.c);
+    forward.m[0][2] = double(n.c) * h + n.tx;
+    forward.m[1][0] = -double(n.b);
+    forward.m[1][1] = n.d;
+    forward.m[1][2] = kHeight - double(n.d) * h - n.ty;
+    pixman_f_transform backward;
+    pixman_f_transform_invert(&backward, &forward);
+    pixman_transform fixed;
+    pixman_transform_from_pixman_f_transform(&fixed, &backward);
+    const bool maskTint = blend == BlendMode::Additive;
+    pixman_image_t* whole = texture.getPixmanImage(maskTint ? Color3B::white() : tint);
+    pixman_image_t* source = pixman_image_create_bits(
+        PIXMAN_a8r8g8b8, int(w), int(h), pixman_image_get_data(whole), pixman_image_get_stride(whole));
+    pixman_image_set_transform(source, &fixed);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    const auto widen = [](unsigned byte) { return uint16_t(byte * 257); };
+    const auto times = [opacity](unsigned byte) { return (byte * opacity + 128 + ((byte * opacity + 128) >> 8)) >> 8; };
+    const pixman_color_t colour = maskTint
+        ? pixman_color_t { widen(times(tint.r)), widen(times(tint.g)), widen(times(tint.b)), widen(opacity) }
+        : pixman_color_t { 0, 0, 0, widen(opacity) };
+    pixman_image_t* mask = pixman_image_create_solid_fill(&colour);
+    pixman_image_set_component_alpha(mask, maskTint);
+    pixman_image_composite32(blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask, target, 0, 0,
+        0, 0, 0, 0, kWidth, kHeight);
+    pixman_image_unref(mask);
+    pixman_image_unref(source);
+}
+
+TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAfreshOrFromKeptCopies)
+{
+    struct Case {
+        AffineTransform quadToWorld;
+        uint8_t opacity;
+        Color3B tint;
+        BlendMode blend;
+    };
+    const Case cases[] = {
+        { { 1.1f, -0.3f, 0.3f, 1.1f, 40.37f, 30.81f }, 204, Color3B::white(), BlendMode::Normal },
+        { { 0.5f, 0.87f, -0.87f, 0.5f, 90.5f, 20.25f }, 255, { 200, 90, 40 }, BlendMode::Normal },
+        { { 1.7f, 0, 0, 0.6f, 12.3f, 70.6f }, 99, Color3B::white(), BlendMode::Additive },
+        { { -0.9f, 0.2f, 0.4f, 1.3f, 130.9f, 44.4f }, 180, { 60, 255, 200 }, BlendMode::Additive },
+    };
+    RefPtr<Texture> backdrop = patternTexture(kWidth, kHeight, 40, true);
+    RefPtr<Texture> picture = patternTexture(36, 26, 41, false);
+    FrameBuffer frame(kWidth, kHeight);
+    std::vector<uint32_t> expected = pixelsOf(frame);
+    pixman_image_t* reference = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, expected.data(), kWidth * 4);
+    unsigned fromKept = 0;
+    // No clear: every pass draws every picture, the later ones from kept copies.
+    for (int pass = 0; pass < 3; ++pass) {
+        Renderer renderer(frame);
+        renderer.drawTexture(*backdrop, Rect(0, 0, kWidth, kHeight), AffineTransform::identity(), {});
+        pixman_image_composite32(
+            PIXMAN_OP_SRC, backdrop->getPixmanImage(), nullptr, reference, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        for (const Case& c : cases) {
+            renderer.drawTexture(*picture, Rect(0, 0, 36, 26), c.quadToWorld, { c.opacity, c.tint, c.blend });
+            composeWithPixman(reference, *picture, c.quadToWorld, c.opacity, c.tint, c.blend);
+        }
+        renderer.finish();
+        fromKept += renderer.getStats().fromKeptPictures;
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(pixelsOf(frame), expected);
+    }
+    pixman_image_unref(reference);
+    EXPECT_EQ(fromKept, 8u) << "kept from the second pass on";
 }
 
 TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBringBackAFullFrame)

@@ -103,6 +103,29 @@ TEST_F(RenderFixture, DrawPathFollowsTransform_WhenTranslationScaleOrMirrorChang
     }
 }
 
+TEST_F(RenderFixture, OpaqueBlitCoversOnlyItsOwnPixels_WhenFloatNoiseLeavesItJustOffWholePixels)
+{
+    // Copied rather than blended, an opaque picture must not reach one pixel past its edge: that pixel would read
+    // outside the picture and turn transparent.
+    for (const float noise : { 2e-5f, -2e-5f }) {
+        SCOPED_TRACE(noise);
+        FrameBuffer frame(12, 10);
+        RefPtr<Sprite> sprite = Sprite::createWithTexture(solidTexture(4, 3, { 255, 0, 0, 255 }));
+        sprite->setAnchorPoint({ 0, 0 });
+        sprite->setPosition(4 + noise, 3 + noise);
+        Renderer renderer(frame);
+        renderer.clear({ 0, 0, 255, 255 });
+        renderer.render(*sprite);
+        EXPECT_EQ(renderer.getStats().blits, 1u);
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= 4 && x < 8 && y >= 4 && y < 7; // rows from the top: world y 3..5
+                EXPECT_EQ(frame.getPixels()[y * 12 + x], inside ? 0xffff0000u : 0xff0000ffu) << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST_F(RenderFixture, FlippedSpriteMirrorsPixelsExactly_WhenOnWholePixels)
 {
     FrameBuffer frame(8, 8);
