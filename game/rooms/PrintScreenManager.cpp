@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/rooms/DressUpMediator.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/rooms/MaskMediator.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuLayer.h"
@@ -34,6 +35,11 @@ std::vector<engine::Node*> roomControls()
     case HOUSE_MASK:
         if (MaskMediator* spa = MaskMediator::makeupMediatorInstance) {
             return { spa->getToolBar(), spa->getDotsLayer() };
+        }
+        break;
+    case HOUSE_MAKEUP:
+        if (MakeUpMediator* makeUp = MakeUpMediator::makeupMediatorInstance) {
+            return { makeUp->getToolBar(), makeUp->getListPanel(), makeUp->getDotsLayer() };
         }
         break;
     case HOUSE_DRESSUP:

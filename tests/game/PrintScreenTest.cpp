@@ -6,6 +6,7 @@
 #include "engine/render/RenderTexture.h"
 #include "game/effects/GameBGLayer.h"
 #include "game/rooms/DressUpMediator.h"
+#include "game/rooms/MakeUpMediator.h"
 #include "game/rooms/MaskMediator.h"
 #include "game/rooms/PrintScreenManager.h"
 #include "game/scenes/MenuLayer.h"
@@ -317,6 +318,12 @@ const RoomControlsCase kSpa { "Spa", HOUSE_MASK,
         return std::vector<engine::Node*> { spa->getToolBar(), spa->getDotsLayer() };
     },
     nullptr };
+const RoomControlsCase kMakeUp { "MakeUp", HOUSE_MAKEUP,
+    [] {
+        MakeUpMediator* makeUp = MakeUpMediator::makeupMediatorInstance;
+        return std::vector<engine::Node*> { makeUp->getToolBar(), makeUp->getDotsLayer(), makeUp->getListPanel() };
+    },
+    "hairbox_makeup" };
 const RoomControlsCase kDressUp { "DressUp", HOUSE_DRESSUP,
     [] {
         DressUpMediator* dressUp = DressUpMediator::dressupMediatorInstance;
@@ -325,7 +332,7 @@ const RoomControlsCase kDressUp { "DressUp", HOUSE_DRESSUP,
     "button1_dressup" };
 const RoomControlsCase kShow { "Show", HOUSE_SHOW, [] { return std::vector<engine::Node*> {}; }, nullptr };
 
-INSTANTIATE_TEST_SUITE_P(Rooms, PrintScreenRoomTest, ::testing::Values(kSpa, kDressUp, kShow),
+INSTANTIATE_TEST_SUITE_P(Rooms, PrintScreenRoomTest, ::testing::Values(kSpa, kMakeUp, kDressUp, kShow),
     [](const auto& info) { return std::string(info.param.name); });
 
 using PrintScreenPanelTest = PrintScreenRoomTest;
@@ -339,7 +346,7 @@ TEST_P(PrintScreenPanelTest, Capture_LeavesTheSlidOutPanelHidden)
     EXPECT_TRUE(GameScene::gameScene->getMenuLayer()->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, PrintScreenPanelTest, ::testing::Values(kDressUp),
+INSTANTIATE_TEST_SUITE_P(Rooms, PrintScreenPanelTest, ::testing::Values(kMakeUp, kDressUp),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintScreenTest, SecondPhoto_KeepsNothingOfTheFirst_WhereTheRoomIsTransparent)
