@@ -186,16 +186,16 @@ TEST_F(DressUpRoomTest, ACategoryWhileShown_SwapsTheList_ButOnlyOnceTheListHasSt
     waitForButtons();
     tapOn(button(6));
     stepSeconds(0.3);
-    ListMediator* dresses = shownList();
+    const uint64_t dresses = shownList()->getListId();
     tapOn(button(4));
-    EXPECT_EQ(shownList(), dresses) << "a tap while the list rolls does nothing";
+    EXPECT_EQ(shownList()->getListId(), dresses) << "a tap while the list rolls does nothing";
     EXPECT_EQ(countAudioCalls("playEffect", "jump.mp3"), 1u);
 
     stepSeconds(0.3);
     const float shownX = panel()->getPositionX();
     tapOn(button(4));
     ASSERT_NE(shownList(), nullptr);
-    EXPECT_NE(shownList()->getListId(), dresses->getListId());
+    EXPECT_NE(shownList()->getListId(), dresses);
     EXPECT_EQ(shownList()->getIcons().size(), 8u);
     EXPECT_EQ(DropMediator::_curListType, 6);
     EXPECT_EQ(panel()->getNumberOfRunningActions(), 0u) << "the panel stays where it is";
