@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-// Kept pictures may take several windows' worth of pixels (32 MB at 768 x 1024): they live only while shown.
+// Kept pictures may take several windows' worth of pixels (25 MB at 768 x 1024): they live only while shown.
 constexpr int64_t kKeptPicturesPerWindow = 8;
 
 } // namespace
