@@ -15,7 +15,6 @@
 #include "game/rooms/DressUpWardrobe.h"
 
 #include <cstdint>
-#include <cstdio>
 
 using engine::Node;
 using engine::Vec2;
@@ -28,7 +27,7 @@ constexpr float kRollInDelaySeconds = 0.02f;
 constexpr const char* kPlate = "2ban_dressup.png";
 
 struct CategoryList {
-    /// The list picture of item n, filled with n + 1, or with n when item 0 is the entry for wearing none.
+    // The list picture of item n is filled with n + 1, or with n when item 0 is the entry for wearing none.
     const char* pattern;
     int items;
     bool firstIsNone;
@@ -53,12 +52,7 @@ std::string listPicture(const CategoryList& list, int n)
     if (list.firstIsNone && n == 0) {
         return "brivane/_huangguan1.png";
     }
-    char file[128];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(file, sizeof file, list.pattern, list.firstIsNone ? n : n + 1);
-#pragma GCC diagnostic pop
-    return file;
+    return DressUpWardrobe::fillPattern(list.pattern, list.firstIsNone ? n : n + 1);
 }
 
 } // namespace

@@ -34,17 +34,6 @@ constexpr WornCategory kCategories[] = {
     { "shouchi_dressup", "brivane/dressup/shouchi_dress/shouchi%d_dressup.png" },
 };
 
-std::string fillPattern(const std::string& pattern, int number)
-{
-    char file[256];
-    // The patterns are the game's own constants, each with one %d.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(file, sizeof file, pattern.c_str(), number);
-#pragma GCC diagnostic pop
-    return file;
-}
-
 engine::Sprite* girlSprite(engine::Node* girl, const std::string& name)
 {
     return girl ? GameReaderManager::getSpriteFromParent(girl, name) : nullptr;
@@ -61,7 +50,7 @@ engine::Sprite* putOn(
     if (!node) {
         return nullptr;
     }
-    node->setTexture(fillPattern(pattern, number));
+    node->setTexture(DressUpWardrobe::fillPattern(pattern, number));
     GameOther::changeGRAYNodeToWhite(node);
     return node;
 }
@@ -73,6 +62,17 @@ void firework(DropMediator& room, engine::Node* node)
 }
 
 } // namespace
+
+std::string DressUpWardrobe::fillPattern(const std::string& pattern, int number)
+{
+    char file[256];
+    // The patterns are the game's own constants, each with one %d.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(file, sizeof file, pattern.c_str(), number);
+#pragma GCC diagnostic pop
+    return file;
+}
 
 const char* DressUpWardrobe::nodeName(Category category) { return kCategories[category].node; }
 

@@ -18,6 +18,8 @@ public:
     static const char* nodeName(Category category);
     /// The worn picture's file pattern, filled with the item number from 1 (printf, one integer).
     static const char* picturePattern(Category category);
+    /// A picture pattern filled with a number, printf-style (the game's patterns hold one %d).
+    static std::string fillPattern(const std::string& pattern, int number);
     /// The fully transparent picture that takes an item off.
     static constexpr const char* kNothingWorn = "touming.png";
 

@@ -10,7 +10,6 @@
 #include "tests/game/FlowFixture.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 
@@ -21,15 +20,8 @@ constexpr float kButtonRestY = 50; // half a button's height: resting on the bot
 
 std::string wornPicture(Category category, int index)
 {
-    if (index == 0) {
-        return DressUpWardrobe::kNothingWorn;
-    }
-    char file[128];
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(file, sizeof file, DressUpWardrobe::picturePattern(category), index);
-#pragma GCC diagnostic pop
-    return file;
+    return index == 0 ? DressUpWardrobe::kNothingWorn
+                      : DressUpWardrobe::fillPattern(DressUpWardrobe::picturePattern(category), index);
 }
 
 /// The dress-up room on a 768 x 1024 window (design points are window points), started straight in the room.
