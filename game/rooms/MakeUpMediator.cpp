@@ -1,6 +1,7 @@
 #include "game/rooms/MakeUpMediator.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
@@ -32,6 +33,13 @@ engine::Node* MakeUpMediator::_node = nullptr;
 MakeUpMediator* MakeUpMediator::makeupMediatorInstance = nullptr;
 
 namespace {
+
+// Never destroyed, like the game state that names it.
+engine::RefPtr<engine::RenderTexture>& keptFacePicture()
+{
+    static auto* kept = new engine::RefPtr<engine::RenderTexture>();
+    return *kept;
+}
 
 constexpr const char* kFace = "face_kongbai_makeup";
 constexpr const char* kPaintLoop = "mianmo.mp3";
@@ -510,10 +518,8 @@ void MakeUpMediator::decodePrintScreenFace()
     faceSprite->setVisible(false);
     picture->end();
 
-    picture->retain();
-    GameData* data = GameData::getInstance();
-    if (engine::RenderTexture* previous = data->getMakeUpRender()) {
-        previous->release();
-    }
-    data->setMakeUpRender(picture);
+    // The room keeps the face alive and lets the previous one go; the game state only names it and may
+    // forget it (a refresh), which must not leak the picture.
+    keptFacePicture() = picture;
+    GameData::getInstance()->setMakeUpRender(picture);
 }

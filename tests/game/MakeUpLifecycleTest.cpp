@@ -142,6 +142,20 @@ TEST_F(MakeUpLeaveTest, SecondSnapshot_ReleasesTheFirst)
     EXPECT_EQ(second->getReferenceCount(), 1u);
 }
 
+// A refresh makes the game state forget the face without releasing it; the old face must still go.
+TEST_F(MakeUpLeaveTest, SnapshotAfterARefreshForgotTheFace_StillReleasesTheOldOne)
+{
+    room().decodePrintScreenFace();
+    const engine::RefPtr<engine::RenderTexture> first = GameData::getInstance()->getMakeUpRender();
+    ASSERT_NE(first, nullptr);
+    GameData::getInstance()->initMakeupData();
+    ASSERT_EQ(GameData::getInstance()->getMakeUpRender(), nullptr);
+
+    room().decodePrintScreenFace();
+    stepFrames(1);
+    EXPECT_EQ(first->getReferenceCount(), 1u) << "only this test's reference is left";
+}
+
 struct BottleCase {
     const char* bottle;
     const char* pencil;
