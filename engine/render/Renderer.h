@@ -40,7 +40,7 @@ struct RenderStats {
     unsigned drawn = 0;
     /// Of those, resampled quads drawn by blitting a kept picture.
     unsigned fromKeptPictures = 0;
-    /// Target pixels recomputed from the frame's start (0 when the frame did not begin by covering the target).
+    /// Target pixels recomputed from the frame's start (0 for a frame drawn on top of the pixels).
     int64_t repaintedPixels = 0;
 };
 
@@ -49,10 +49,10 @@ struct RenderStats {
 /// pixels. Lives for one pass over a tree; it does not own the target.
 ///
 /// On a frame buffer the pass is a frame: the steps are recorded and put into the target at the end of render(),
-/// of a drawTexture outside render, or of the pass. A frame that begins by covering the whole target (a clear, an
-/// opaque full-window picture) redraws only the boxes where its steps differ from the frame buffer's last frame,
-/// and resampled pictures that stay put between frames are blitted from kept copies. The pixels are exactly
-/// those of drawing every step afresh.
+/// of a drawTexture outside render, or of the pass. A frame with a step that covers the whole target (a clear, an
+/// opaque full-window picture) redraws only the boxes where its steps differ from the frame buffer's last frame;
+/// any other frame is drawn on top of the pixels, in full. Resampled pictures that stay put between frames are
+/// blitted from kept copies. Either way the pixels are exactly those of drawing every step afresh.
 class Renderer {
 public:
     /// One frame into the frame buffer; one renderer at a time per frame buffer.
