@@ -2,11 +2,22 @@
 
 #include "engine/base/AutoreleasePool.h"
 
+#include <atomic>
 #include <cassert>
 
 namespace engine {
+namespace {
 
-Ref::~Ref() = default;
+// Textures and images are also made off the engine thread (PNG writes).
+std::atomic<long> liveCount { 0 };
+
+} // namespace
+
+Ref::Ref() { ++liveCount; }
+
+Ref::~Ref() { --liveCount; }
+
+long Ref::getLiveCount() { return liveCount.load(); }
 
 void Ref::retain()
 {

@@ -15,9 +15,11 @@ public:
     /// Gives one reference to the current autorelease pool, released when the frame ends.
     Ref* autorelease();
     unsigned getReferenceCount() const { return referenceCount_; }
+    /// Objects made and not yet deleted, over every thread: what a leak test compares between two moments.
+    static long getLiveCount();
 
 protected:
-    Ref() = default;
+    Ref();
     virtual ~Ref();
 
 private:

@@ -181,6 +181,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
 
     ++dispatching_;
     Event event;
+    bool anyClaimed = false;
     for (const RefPtr<EventListener>& base : listenersInPriorityOrder(EventListener::Type::TouchOneByOne, scene)) {
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
         // An earlier handler may have taken this listener's node out of the scene.
@@ -192,6 +193,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
             if (listener->onTouchBegan && listener->onTouchBegan(touch.get(), &event) && listener->registered_) {
                 listener->claimedTouches_.insert(touchId);
                 claimed = true;
+                anyClaimed = true;
             }
         } else if (listener->claimedTouches_.count(touchId) != 0) {
             claimed = true;
@@ -210,6 +212,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         }
     }
     --dispatching_;
+    if (anyClaimed) {
+        ++claimedTouchCount_;
+    }
     // Also drop the claim of a claimer that was skipped because its node was out of the scene, which would
     // otherwise receive the moves of the next touch of this id.
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {

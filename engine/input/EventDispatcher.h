@@ -5,6 +5,7 @@
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     /// Touches that have begun and not yet ended.
     size_t getActiveTouchCount() const { return activeTouches_.size(); }
+    /// Touch begins that at least one listener claimed, since the process started: whether the game still takes
+    /// input.
+    uint64_t getClaimedTouchCount() const { return claimedTouchCount_; }
 
 private:
     struct QueuedEvent {
@@ -60,6 +64,7 @@ private:
     std::map<int, RefPtr<Touch>> activeTouches_;
     std::vector<QueuedEvent> queue_;
     int dispatching_ = 0;
+    uint64_t claimedTouchCount_ = 0;
 };
 
 } // namespace engine

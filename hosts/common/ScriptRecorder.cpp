@@ -70,6 +70,8 @@ void ScriptRecorder::background(double at) { writeLine(startLine(at).key("backgr
 
 void ScriptRecorder::foreground(double at) { writeLine(startLine(at).key("foreground").value(true).endObject().str()); }
 
+void ScriptRecorder::banner(double at) { writeLine(startLine(at).key("banner").value(true).endObject().str()); }
+
 void ScriptRecorder::quit(double at) { writeLine(startLine(at).key("quit").value(true).endObject().str()); }
 
 } // namespace host

@@ -24,6 +24,8 @@ public:
     void key(double at, std::string_view name);
     void background(double at);
     void foreground(double at);
+    /// The Java side reported a shown banner.
+    void banner(double at);
     /// The end of the session, so a replay stops where the player did.
     void quit(double at);
 

@@ -216,3 +216,16 @@ TEST_F(InputTest, KeyRelease_ReachesKeyboardListenersOfTheRunningScene)
     EXPECT_EQ(released, std::vector<int> { 6 });
     EXPECT_EQ(pressed, 1);
 }
+
+TEST_F(InputTest, ClaimedTouchCount_CountsBeginsThatSomeListenerClaimed)
+{
+    addListenerNode(scene(), "declines", 1);
+    const uint64_t before = dispatcher().getClaimedTouchCount();
+    tap();
+    EXPECT_EQ(dispatcher().getClaimedTouchCount(), before);
+    addListenerNode(scene(), "claims", 0, { .claims = true });
+    addListenerNode(scene(), "claims too", 2, { .claims = true });
+    tap();
+    tap(2);
+    EXPECT_EQ(dispatcher().getClaimedTouchCount(), before + 2);
+}

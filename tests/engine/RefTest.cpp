@@ -117,3 +117,13 @@ TEST_F(RefTest, SequenceChildren_AreReleasedWithTheSequence)
     runFrames(1);
     EXPECT_EQ(CountedAction::alive, 0);
 }
+
+TEST_F(RefTest, LiveCount_FollowsObjectsMadeAndDeleted)
+{
+    const long before = Ref::getLiveCount();
+    Node* node = Node::create();
+    node->addChild(Node::create());
+    EXPECT_EQ(Ref::getLiveCount(), before + 2);
+    runFrames(1);
+    EXPECT_EQ(Ref::getLiveCount(), before);
+}
