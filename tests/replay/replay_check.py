@@ -48,8 +48,8 @@ def probe(headless, out):
         {"at": 9.05, "quit": True},
     ]) + "\n")
     run([headless, "--script", script.name, "--size", "%dx%d" % SIZE, "--seed", SEED], out)
-    start = gamedump.load_dump(out / "probe-start.json")["scene"]
-    spa = gamedump.load_dump(out / "probe-spa.json")["scene"]
+    start_dump = gamedump.load_dump(out / "probe-start.json")
+    start, spa = start_dump["scene"], gamedump.load_dump(out / "probe-spa.json")["scene"]
     places = {
         "start": gamedump.showing(start, "brivane/start/button_start.png"),
         "sponge": gamedump.find_path(spa, "page1", "spone1_mask"),
@@ -59,7 +59,10 @@ def probe(headless, out):
     missing = [name for name, node in places.items() if node is None]
     if missing:
         sys.exit(f"the probe found no {', '.join(missing)}")
-    return {name: gamedump.centre(node) for name, node in places.items()}
+    rising = [entry["at"] for entry in start_dump["log"] if entry["line"] == "rightGilr"]
+    if len(rising) < 2:
+        sys.exit("the probe's start screen never brought the start button up")
+    return {name: gamedump.centre(node) for name, node in places.items()}, rising[1]
 
 
 def run(command, cwd, **options):
@@ -76,8 +79,11 @@ class Window:
         command = [desktop, "--size", "%dx%d" % SIZE, "--seed", SEED, "--record", "recorded.jsonl",
                    "--screenshot-after", str(SHOT_AT), "desktop.png", "--dump-after", str(SHOT_AT),
                    "desktop.json", "--quit-after", str(QUIT_AT)]
+        # Under the sanitizers: SDL's X11 and D-Bus libraries keep allocations of their own to the end of the
+        # process; the game's leaks are the headless tests' to find.
+        environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
         self.process = subprocess.Popen([str(part) for part in command], cwd=out, stdout=subprocess.PIPE,
-                                        stderr=subprocess.STDOUT, text=True)
+                                        stderr=subprocess.STDOUT, text=True, env=environment)
         self.lines = queue.Queue()
         self.log = []
         threading.Thread(target=self._read, daemon=True).start()
@@ -123,14 +129,18 @@ class Window:
         self.xdotool("mouseup", 1)
 
 
-def play_session(desktop, out, places):
+def play_session(desktop, out, places, rising_at):
     window = Window(desktop, out)
+    opened = time.monotonic()
     # The start button rises on the second "rightgirl_e" event and bounces up in 0.3 s.
     window.wait_for("rightGilr", count=2)
-    time.sleep(0.6)
+    # A loaded machine (a sanitizer build, other tests) may run the game slower than the real clock: the
+    # waits that no log line marks are stretched by how much slower the start screen came.
+    slowness = max(1.0, (time.monotonic() - opened) / rising_at)
+    time.sleep(0.6 * slowness)
     window.tap(places["start"])
     window.wait_for("initEnd")
-    time.sleep(SHELF_SETTLE_SECONDS)
+    time.sleep(SHELF_SETTLE_SECONDS * slowness)
     # Lift the sponge straight up out of its box, then wipe it across the face and let go.
     sponge, face = places["sponge"], places["face"]
     lift = (sponge[0], sponge[1] + 60)
@@ -138,8 +148,8 @@ def play_session(desktop, out, places):
     path += [(lift[0] + (face[0] - 60 - lift[0]) * step / 10, lift[1] + (face[1] - lift[1]) * step / 10)
              for step in range(1, 11)]
     path += [(face[0] - 60 + 12 * step, face[1] + (8 if step % 2 else -8)) for step in range(1, 11)]
-    window.drag(path)
-    time.sleep(1.0)
+    window.drag(path, 0.03 * slowness)
+    time.sleep(1.0 * slowness)
     window.tap(places["toggle"])
     window.process.wait(timeout=60)
     # Everything it printed, for the failure messages.
@@ -217,8 +227,8 @@ def main():
     if out.exists():
         shutil.rmtree(out)
     out.mkdir(parents=True)
-    places = probe(headless, out)
-    play_session(desktop, out, places)
+    places, rising_at = probe(headless, out)
+    play_session(desktop, out, places, rising_at)
     replay(headless, out)
     failures = compare(out)
     if failures:
