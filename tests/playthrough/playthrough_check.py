@@ -8,6 +8,8 @@ starting again. Both runs must write byte-identical screenshots, photo included.
 The room tour (tour.jsonl: taps by node and picture only) is played on a 1080 x 1920 phone window too: every
 room must come up there, and the photo must have the phone's size.
 
+The script must be what assemble.py makes of the room scripts as they are now, so it never drifts from them.
+
 Usage: playthrough_check.py HEADLESS SCRIPT OUT_FOLDER
 """
 import pathlib
@@ -233,6 +235,12 @@ def play(headless, script, out, size=SIZE):
 
 def main():
     headless, script, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
+    out.mkdir(parents=True, exist_ok=True)
+    assembled = out / "assembled.jsonl"
+    subprocess.run([sys.executable, str(pathlib.Path(__file__).resolve().parent / "assemble.py"), str(assembled)],
+                   check=True)
+    if assembled.read_bytes() != script.read_bytes():
+        sys.exit(f"{script.name} is not what the room scripts make now: run tests/playthrough/assemble.py")
     first, second = out / "first", out / "second"
     play(headless, script, first)
     play(headless, script, second)
