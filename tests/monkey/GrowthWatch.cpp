@@ -29,7 +29,7 @@ std::string describe(int place, int visit, const char* what, double now, double 
 {
     char text[200];
     std::snprintf(
-        text, sizeof text, "place %d, visit %d: %.0f %s against %.0f before", place, visit, now, what, baseline);
+        text, sizeof text, "place %d, visit %d: %.0f %s, at least %.0f before", place, visit, now, what, baseline);
     return text;
 }
 
@@ -46,43 +46,49 @@ MemorySample MemorySample::take()
 
 std::string GrowthWatch::addVisit(int place, const MemorySample& sample)
 {
-    auto& samples = visits_[place];
-    samples.push_back(sample);
-    const int visit = static_cast<int>(samples.size());
-    if (visit <= kWarmUpVisits + 1) {
+    Place& seen = places_[place];
+    seen.visits.push_back(sample);
+    const int visit = static_cast<int>(seen.visits.size());
+    if (visit <= kWarmUpVisits) {
         return "";
     }
-    const MemorySample& baseline = samples[kWarmUpVisits];
-    const long objectLimit
-        = baseline.objects + std::max(kObjectAllowance, static_cast<long>(kObjectFraction * double(baseline.objects)));
-    if (sample.objects > objectLimit) {
-        return describe(place, visit, "live objects", double(sample.objects), double(baseline.objects));
+    if (visit == kWarmUpVisits + 1 || seen.leastHeapTextures != sample.cachedTextures) {
+        seen.leastHeap = sample.heapBytes;
+        seen.leastHeapTextures = sample.cachedTextures;
     }
-    auto heapBaseline = heapBaselines_.try_emplace(place, baseline).first;
-    if (heapBaseline->second.cachedTextures != sample.cachedTextures) {
-        heapBaseline->second = sample;
+    if (visit == kWarmUpVisits + 1) {
+        seen.fewestObjects = sample.objects;
     }
-    const std::size_t heapBytes = heapBaseline->second.heapBytes;
+    const long objectLimit = seen.fewestObjects
+        + std::max(kObjectAllowance, static_cast<long>(kObjectFraction * double(seen.fewestObjects)));
     const std::size_t heapLimit
-        = heapBytes + std::max(kHeapAllowance, static_cast<std::size_t>(kHeapFraction * double(heapBytes)));
-    if (sample.heapBytes > heapLimit) {
-        return describe(place, visit, "heap bytes", double(sample.heapBytes), double(heapBytes));
+        = seen.leastHeap + std::max(kHeapAllowance, static_cast<std::size_t>(kHeapFraction * double(seen.leastHeap)));
+    std::string growth;
+    if (sample.objects > objectLimit) {
+        growth = describe(place, visit, "live objects", double(sample.objects), double(seen.fewestObjects));
+    } else if (sample.heapBytes > heapLimit) {
+        growth = describe(place, visit, "heap bytes", double(sample.heapBytes), double(seen.leastHeap));
     }
-    return "";
+    seen.fewestObjects = std::min(seen.fewestObjects, sample.objects);
+    seen.leastHeap = std::min(seen.leastHeap, sample.heapBytes);
+    return growth;
 }
 
 std::string GrowthWatch::summary() const
 {
     std::string text;
-    for (const auto& [place, samples] : visits_) {
-        const auto [fewest, most] = std::minmax_element(samples.begin(), samples.end(),
+    for (const auto& [place, seen] : places_) {
+        const auto compared = seen.visits.begin() + std::min<std::size_t>(kWarmUpVisits, seen.visits.size() - 1);
+        const auto [fewest, most] = std::minmax_element(compared, seen.visits.end(),
             [](const MemorySample& left, const MemorySample& right) { return left.objects < right.objects; });
-        const MemorySample* baseline = samples.size() > kWarmUpVisits ? &samples[kWarmUpVisits] : nullptr;
+        const auto [least, largest] = std::minmax_element(compared, seen.visits.end(),
+            [](const MemorySample& left, const MemorySample& right) { return left.heapBytes < right.heapBytes; });
+        constexpr double kMegabyte = 1 << 20;
         char line[200];
         std::snprintf(line, sizeof line,
-            "place %d: %zu visits, objects %ld..%ld (baseline %ld), heap %.1f MB, %zu cached textures\n", place,
-            samples.size(), fewest->objects, most->objects, baseline ? baseline->objects : -1L,
-            double(samples.back().heapBytes) / double(1 << 20), samples.back().cachedTextures);
+            "place %d: %zu visits, objects %ld..%ld, heap %.1f..%.1f MB, %zu cached textures\n", place,
+            seen.visits.size(), fewest->objects, most->objects, double(least->heapBytes) / kMegabyte,
+            double(largest->heapBytes) / kMegabyte, seen.visits.back().cachedTextures);
         text += line;
     }
     return text;

@@ -176,6 +176,10 @@ void Monkey::planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames,
     const engine::Size window = host_.getWindowSize();
     to.x = std::clamp(to.x, 0.f, window.width - 1);
     to.y = std::clamp(to.y, 0.f, window.height - 1);
+    // Now and then the phone interrupts a stroke: a call sends the game to the background, which cancels the
+    // touch, or a banner shows or the back key is pressed while the finger stays down.
+    const unsigned interruptAt = chance(0.08) ? frames(1, moveFrames) : 0;
+    const double interruption = uniform(0, 1);
     planTouch(engine::TouchPhase::Began, 0, from);
     lastPlannedFrame_ += holdFrames;
     for (unsigned step = 1; step <= moveFrames; ++step) {
@@ -185,6 +189,16 @@ void Monkey::planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames,
             point = point + engine::Vec2(float(uniform(-4, 4)), float(uniform(-4, 4)));
         }
         planTouch(engine::TouchPhase::Moved, 1, point);
+        if (step != interruptAt) {
+            continue;
+        }
+        if (interruption < 0.5) {
+            plan(InputKind::Background, 0);
+            planTouch(engine::TouchPhase::Cancelled, 0, point);
+            plan(InputKind::Foreground, frames(10, 120));
+            return;
+        }
+        plan(interruption < 0.75 ? InputKind::Banner : InputKind::BackKey, 0);
     }
     planTouch(cancel ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, 0, to);
 }

@@ -177,7 +177,7 @@ TEST_P(GrowthWatchTest, ReportsGrowth_OnlyPastTheAllowance)
     for (int visit = 1; visit <= 40 && failedAt == 0; ++visit) {
         MemorySample sample;
         // The first visit fills caches: much more than the rest, and not held against them.
-        sample.objects = 2000 + (visit == 1 ? -500 : 0) + growth.objectsPerVisit * visit + (visit % 3) * 20;
+        sample.objects = 200 + (visit == 1 ? -100 : 0) + growth.objectsPerVisit * visit + (visit % 3) * 4;
         sample.heapBytes = (40u << 20) + growth.heapBytesPerVisit * std::size_t(visit);
         sample.cachedTextures = growth.visitsPerNewPicture ? std::size_t(visit / growth.visitsPerNewPicture) : 0;
         // Another place interleaved does not disturb this one's baseline.
@@ -190,8 +190,8 @@ TEST_P(GrowthWatchTest, ReportsGrowth_OnlyPastTheAllowance)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrowthWatchTest,
-    ::testing::Values(GrowthCase { "Flat", 0, 0, 0, 0 }, GrowthCase { "FewObjectsEachVisit", 5, 0, 0, 23 },
-        GrowthCase { "RoomEachVisit", 300, 0, 0, 3 }, GrowthCase { "FramePixelsEachVisit", 0, 3u << 20, 0, 8 },
+    ::testing::Values(GrowthCase { "Flat", 0, 0, 0, 0 }, GrowthCase { "OneObjectEachVisit", 1, 0, 0, 20 },
+        GrowthCase { "NodeTreeEachVisit", 50, 0, 0, 3 }, GrowthCase { "FramePixelsEachVisit", 0, 3u << 20, 0, 5 },
         // Pictures seen for the first time fill the cache, and the heap with it.
         GrowthCase { "PixelsWithNewPictures", 0, 3u << 20, 2, 0 }),
     [](const ::testing::TestParamInfo<GrowthCase>& info) { return std::string(info.param.name); });
