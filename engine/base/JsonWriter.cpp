@@ -1,5 +1,7 @@
 #include "engine/base/JsonWriter.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -7,55 +9,12 @@
 namespace engine {
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length of the well-formed UTF-8 sequence at text[at], or 0: overlong forms, surrogates and
-// code points past U+10FFFF are rejected as RFC 3629 asks.
-size_t validSequenceLength(std::string_view text, size_t at)
-{
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    const unsigned char lead = byte(0);
-    size_t length = 0;
-    unsigned char secondMin = 0x80;
-    unsigned char secondMax = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        secondMin = lead == 0xE0 ? 0xA0 : 0x80;
-        secondMax = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        secondMin = lead == 0xF0 ? 0x90 : 0x80;
-        secondMax = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(1) < secondMin || byte(1) > secondMax) {
-        return 0;
-    }
-    for (size_t i = 2; i < length; ++i) {
-        if (!isContinuation(byte(i))) {
-            return 0;
-        }
-    }
-    return length;
-}
-
 void appendCodeUnitEscape(std::string& out, unsigned value)
 {
     static constexpr char digits[] = "0123456789abcdef";
     out += "\\u00";
     out += digits[(value >> 4) & 0xF];
     out += digits[value & 0xF];
-}
-
-void appendCodePointAsUtf8(std::string& out, unsigned char latin1)
-{
-    out += static_cast<char>(0xC0 | (latin1 >> 6));
-    out += static_cast<char>(0x80 | (latin1 & 0x3F));
 }
 
 void appendQuoted(std::string& out, std::string_view text)
@@ -88,12 +47,13 @@ void appendQuoted(std::string& out, std::string_view text)
         default:
             if (byte < 0x20) {
                 appendCodeUnitEscape(out, byte);
-            } else if (const size_t length = validSequenceLength(text, at); length > 0) {
+            } else if (const size_t length = utf8SequenceLength(text, at); length > 0) {
                 out.append(text.substr(at, length));
                 at += length;
                 continue;
             } else {
-                appendCodePointAsUtf8(out, byte);
+                // The stray byte's Latin-1 reading.
+                appendUtf8(out, byte);
             }
         }
         ++at;

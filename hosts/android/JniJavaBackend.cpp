@@ -1,6 +1,7 @@
 #include "hosts/android/JniJavaBackend.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/java/JavaBridge.h"
 
 #include <algorithm>
@@ -89,28 +90,6 @@ jobject contextClassLoader(JNIEnv* env)
     return callObjectMethod(env, thread, "java/lang/Thread", "getContextClassLoader", "()Ljava/lang/ClassLoader;");
 }
 
-void appendUtf8(std::string& out, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
-bool isHighSurrogate(jchar unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(jchar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // JNI's own "UTF" strings are modified UTF-8 (NUL as two bytes, characters beyond U+FFFF as two
 // three-byte halves), which file systems would not read as the same name; convert from UTF-16 instead.
 std::optional<std::string> utf8FromJava(JNIEnv* env, jstring text)
@@ -125,7 +104,7 @@ std::optional<std::string> utf8FromJava(JNIEnv* env, jstring text)
     for (jsize i = 0; i < length; ++i) {
         const jchar unit = units[i];
         if (isHighSurrogate(unit) && i + 1 < length && isLowSurrogate(units[i + 1])) {
-            appendUtf8(out, 0x10000 + ((char32_t(unit) - 0xD800) << 10) + (char32_t(units[i + 1]) - 0xDC00));
+            appendUtf8(out, codePointFromSurrogates(unit, units[i + 1]));
             ++i;
         } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
             appendUtf8(out, 0xFFFD);

@@ -1,8 +1,9 @@
 #include "hosts/common/JsonReader.h"
 
+#include "engine/base/Utf8.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <system_error>
 #include <unordered_set>
 
@@ -273,25 +274,6 @@ private:
         return value;
     }
 
-    static void appendUtf8(std::string& out, uint32_t codePoint)
-    {
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint < 0x10000) {
-            out += static_cast<char>(0xE0 | (codePoint >> 12));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (codePoint >> 18));
-            out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-    }
-
     // An escape after the backslash; surrogate halves must come as a proper pair.
     bool parseEscape(std::string& out)
     {
@@ -334,13 +316,13 @@ private:
         if (!first) {
             return false;
         }
-        uint32_t codePoint = *first;
-        if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
+        char32_t codePoint = *first;
+        if (engine::isLowSurrogate(codePoint)) {
             at_ = escapeAt;
             fail("a low surrogate without its high half");
             return false;
         }
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+        if (engine::isHighSurrogate(codePoint)) {
             if (!consumeWord("\\u")) {
                 at_ = escapeAt;
                 fail("a high surrogate without its low half");
@@ -350,49 +332,15 @@ private:
             if (!second) {
                 return false;
             }
-            if (*second < 0xDC00 || *second > 0xDFFF) {
+            if (!engine::isLowSurrogate(*second)) {
                 at_ = escapeAt;
                 fail("a high surrogate without its low half");
                 return false;
             }
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*second - 0xDC00);
+            codePoint = engine::codePointFromSurrogates(codePoint, *second);
         }
-        appendUtf8(out, codePoint);
+        engine::appendUtf8(out, codePoint);
         return true;
-    }
-
-    // Length of the well-formed UTF-8 sequence at at_, or 0 (overlong forms, surrogates, past U+10FFFF).
-    size_t utf8SequenceLength() const
-    {
-        const auto byte = [&](size_t i) { return static_cast<unsigned char>(text_[at_ + i]); };
-        const unsigned char lead = byte(0);
-        size_t length = 0;
-        unsigned char secondMin = 0x80;
-        unsigned char secondMax = 0xBF;
-        if (lead < 0x80) {
-            return 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            secondMin = lead == 0xE0 ? 0xA0 : 0x80;
-            secondMax = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            secondMin = lead == 0xF0 ? 0x90 : 0x80;
-            secondMax = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return 0;
-        }
-        if (at_ + length > text_.size() || byte(1) < secondMin || byte(1) > secondMax) {
-            return 0;
-        }
-        for (size_t i = 2; i < length; ++i) {
-            if ((byte(i) & 0xC0) != 0x80) {
-                return 0;
-            }
-        }
-        return length;
     }
 
     std::optional<std::string> parseString()
@@ -420,7 +368,7 @@ private:
                 fail("a control character in a string");
                 return std::nullopt;
             }
-            const size_t length = utf8SequenceLength();
+            const size_t length = engine::utf8SequenceLength(text_, at_);
             if (length == 0) {
                 fail("bytes that are not UTF-8 in a string");
                 return std::nullopt;
