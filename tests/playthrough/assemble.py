@@ -8,8 +8,8 @@ right: spa.jsonl plays the spa room, makeup.jsonl the makeup room, dressup.jsonl
 show room, and photo.jsonl's visit to the show room takes the photo. A script's part for a room is what it
 does between the tap that brings it into the room (its first visit) and its next tap on a room arrow, refresh
 or home, kept at the same times after that tap. Its own dumps and shots stay (into out/<room>/); a room
-without a script is played from the steps below. After each room the play-through writes out/<room>.png and
-out/<room>.json, which the check (playthrough_check.py) reads.
+without a script is played from the steps below. The play-through writes out/<room>-entry.png and .json as a
+room comes up and out/<room>.png and .json when it is done; the check (playthrough_check.py) reads them.
 
 Usage: assemble.py [OUTPUT]
 """
@@ -31,7 +31,8 @@ ROOM_NAMES = {2: "spa", 1: "makeup", 3: "dressup", 4: "show"}
 ROOM_SCRIPTS = {2: ["spa"], 1: ["makeup"], 3: ["dressup"], 4: ["dressup", "photo"]}
 # A room switch shows the loading picture, builds the room and lets its tools come in.
 ROOM_SETTLE = 3.5
-FRAME = 1 / 60
+# When a room is built and nothing has been done in it yet: out/<room>-entry.png and .json.
+ENTRY_RECORD = 1.5
 
 
 def is_tap_on(event, texture):
@@ -164,9 +165,13 @@ def main():
     timeline.record("start")
     timeline.wait(0.1)
     # Room by room, entered by the start button and then the next arrow.
+    entries = []
     for room, enter in ((2, START), (1, NEXT), (3, NEXT), (4, NEXT)):
         timeline.tap(texture=enter)
         timeline.at -= 0.05
+        entry = round(timeline.at + ENTRY_RECORD, 4)
+        entries += [{"at": entry, "dump": f"out/{ROOM_NAMES[room]}-entry.json"},
+                    {"at": entry, "shot": f"out/{ROOM_NAMES[room]}-entry.png"}]
         visits = [visit for visit in parts[room] if visit]
         for visit in visits:
             timeline.play(visit)
@@ -176,6 +181,7 @@ def main():
         timeline.wait(1.0)
         timeline.record(ROOM_NAMES[room])
         timeline.wait(0.1)
+    timeline.events = sorted(timeline.events + entries, key=lambda event: event["at"])
     photo_tap = next((event for event in timeline.events if is_tap_on(event, PHOTO)), None)
     if photo_tap:
         # The photo layer, a moment after the photo button, before any of its buttons is tapped.

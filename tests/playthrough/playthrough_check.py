@@ -60,6 +60,19 @@ class Checks:
             return None
         return gamedump.load_dump(path)
 
+    def picture(self, name):
+        path = self.out / "out" / f"{name}.png"
+        return gamedump.read_png(path) if path.exists() else None
+
+    def changed_pixels(self, before, after, box):
+        """How many pixels of a world box differ between two screenshots (named as the script wrote them)."""
+        first, second = self.picture(before), self.picture(after)
+        if not first or not second:
+            self.failures.append(f"{after}: no screenshot {before}.png or {after}.png to compare")
+            return 0
+        old, new = first.region(*box), second.region(*box)
+        return sum(old[i:i + 4] != new[i:i + 4] for i in range(0, len(old), 4))
+
     def room(self, name, number):
         dump = self.dump(name)
         if dump:
@@ -106,6 +119,14 @@ def check_spa(checks):
     painted = [step.stem for step in steps
                if gamedump.find(gamedump.load_dump(step)["scene"], "mianmo_kongbai")["texture"] == ""]
     checks.expect("spa", "a mask was painted on the face", painted, f"steps {[step.stem for step in steps]}")
+    # And it shows: over a tenth of the mask layer's box looks different from the room as it came up.
+    if painted:
+        changed = checks.changed_pixels("spa-entry", f"spa/{painted[0]}", mask["world"])
+        area = (mask["world"][2] - mask["world"][0]) * (mask["world"][3] - mask["world"][1])
+        checks.expect("spa", f"the mask of {painted[0]} on screen", changed > area / 10, f"{changed} pixels")
+    for feature in [freckles] + [gamedump.find(pimple, "acne_mask") for pimple in acne.get("children", [])]:
+        changed = checks.changed_pixels("spa-entry", "spa", feature["world"])
+        checks.expect("spa", f"{feature['name']} gone from the screen", changed > 20, f"{changed} pixels")
     effects = {call["file"] for call in dump["audio"]["calls"] if call.get("file")}
     for sound in ("mianmo.mp3", "penshui.mp3", "tiedongxi.mp3", "jianzi.mp3", "fenpu.wav"):
         checks.expect("spa", f"played {sound}", sound in effects)
@@ -122,6 +143,9 @@ def check_makeup(checks):
             node = gamedump.find(face, layer)
             checks.expect("makeup", f"{layer} painted", node and node["texture"] == "",
                           node and node["texture"])
+            if node:
+                changed = checks.changed_pixels("makeup-entry", "makeup", node["world"])
+                checks.expect("makeup", f"{layer}'s paint on screen", changed > 50, f"{changed} pixels")
         eye = gamedump.find(face, "eye_makeup")
         checks.expect("makeup", "an eye look chosen", eye and eye["texture"].startswith("brivane/makeup/eye/eye"),
                       eye and eye["texture"])
