@@ -213,13 +213,11 @@ def main():
     desktop, headless, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
     if os.environ.get("GLIMMERADE_REPLAY_INSIDE_X") != "1":
         # Start an X server of our own and run this same check inside it.
-        if not shutil.which("xvfb-run") or not shutil.which("xdotool"):
-            print("skipped: xvfb-run or xdotool is not installed")
-            sys.exit(SKIPPED)
-        alive = subprocess.run(["xvfb-run", "-a", "true"], capture_output=True)
-        if alive.returncode != 0:
+        if not shutil.which("xvfb-run") or subprocess.run(["xvfb-run", "-a", "true"], capture_output=True).returncode:
             print("skipped: no X server could be started")
             sys.exit(SKIPPED)
+        if not shutil.which("xdotool"):
+            sys.exit("xdotool is missing: scripts/deps installs it")
         environment = dict(os.environ, GLIMMERADE_REPLAY_INSIDE_X="1", SDL_AUDIODRIVER="dummy")
         inside = subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1024x1280x24", sys.executable, __file__,
                                  *sys.argv[1:4]], env=environment)
