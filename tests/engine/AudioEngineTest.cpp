@@ -122,7 +122,7 @@ TEST_F(AudioEngineTest, StopEffectStopsOnlyItsOwnId_AndStopAllStopsTheRest)
 
 TEST_F(AudioEngineTest, MissingFile_WritesOneLineAndStillCountsAsAsked)
 {
-    audio_test::LogCapture log;
+    ScopedLogCapture log;
     const unsigned once = audio().playEffect("nothere.mp3");
     const unsigned loop = audio().playEffect("nothere-loop.mp3", true);
 

@@ -83,7 +83,7 @@ TEST_F(AudioSdlBackend, WithoutADevice_LogsOnceAndGoesOnSilently)
 {
     writeFile("tap.wav", audio_test::makeWave(0.2));
     writeFile("game.wav", audio_test::makeWave(1));
-    audio_test::LogCapture log;
+    ScopedLogCapture log;
     useDriver("no-such-driver");
 
     playARoom();
@@ -100,7 +100,7 @@ TEST_F(AudioSdlBackend, UndecodableFile_IsReportedOnceAndPlaysNothing)
 {
     writeFile("broken.mp3", { 'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o' });
     useDriver("dummy");
-    audio_test::LogCapture log;
+    ScopedLogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(AudioEngine::getInstance().playEffect("broken.mp3"), 0u);
         AudioEngine::getInstance().playBackgroundMusic("broken.mp3", true);

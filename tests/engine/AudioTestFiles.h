@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,23 +51,6 @@ inline std::vector<uint8_t> makeWave(double seconds, uint32_t sampleRate = 8000)
     }
     return bytes;
 }
-
-/// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
-    {
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
 
 /// A fresh asset folder for the test, made the file lookup's root while the test runs.
 class SoundFolder : public ::testing::Test {

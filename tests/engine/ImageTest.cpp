@@ -1,9 +1,9 @@
 #include "engine/image/Image.h"
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/PngCodec.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -16,19 +16,6 @@ namespace {
 
 using engine::Image;
 using engine::RefPtr;
-
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
-    {
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
 
 class ImageFiles : public ::testing::Test {
 protected:
@@ -147,7 +134,7 @@ TEST_F(ImageFiles, BrokenFileGivesEmptyImageAndOneLogLine_WhenBytesAreSpoiled)
         writeBytes("broken.png", bytes);
         for (bool fromMemory : { false, true }) {
             RefPtr<Image> image = imageOf(patternPixels(4, 4), 4, 4);
-            LogCapture log;
+            ScopedLogCapture log;
             const bool loaded = fromMemory ? image->initWithImageData(bytes.data(), bytes.size(), "broken.png")
                                            : image->initWithImageFile("broken.png");
             EXPECT_FALSE(loaded);
@@ -164,7 +151,7 @@ TEST_F(ImageFiles, BrokenFileGivesEmptyImageAndOneLogLine_WhenBytesAreSpoiled)
 TEST_F(ImageFiles, MissingFileGivesEmptyImageAndOneLogLine)
 {
     RefPtr<Image> image = imageOf(patternPixels(4, 4), 4, 4);
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_FALSE(image->initWithImageFile("nowhere/loading.png"));
     EXPECT_TRUE(image->isEmpty());
     EXPECT_EQ(log.lines, std::vector<std::string> { "IMAGE: cannot find nowhere/loading.png" });
@@ -172,7 +159,7 @@ TEST_F(ImageFiles, MissingFileGivesEmptyImageAndOneLogLine)
 
 TEST_F(ImageFiles, SaveFailsWithOneLogLine_WhenFolderIsMissingOrImageEmpty)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_FALSE(imageOf(patternPixels(2, 2), 2, 2)->saveToFile(pathOf("no/such/folder/x.png")));
     EXPECT_FALSE(Image::create()->saveToFile(pathOf("empty.png")));
     EXPECT_EQ(log.lines.size(), 2u);
@@ -278,7 +265,7 @@ TEST(ImageLayouts, RefusesAHugeAreaFromTheHeaderAlone_WhenEachSideIsWithinLimits
         putWord(20, claim.height);
         putWord(29, uint32_t(crc32(0, bytes.data() + 12, 17))); // IHDR's checksum over its type and data
         RefPtr<Image> image = Image::create();
-        LogCapture log;
+        ScopedLogCapture log;
         EXPECT_FALSE(image->initWithImageData(bytes.data(), bytes.size(), "claim.png"));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].find("too large") != std::string::npos, claim.tooLarge) << log.lines[0];

@@ -1,9 +1,9 @@
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/image/TextureCache.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -104,11 +104,11 @@ TEST_F(TextureCacheFiles, SameFileGivesSameTexture_WhenAddedTwice)
 TEST_F(TextureCacheFiles, FailedLoadIsNotCached_WhenFileAppearsLater)
 {
     TextureCache& cache = TextureCache::getInstance();
-    std::vector<std::string> lines;
-    engine::LogSink previous = engine::setLogSink([&](const engine::LogLine& line) { lines.push_back(line.text); });
-    EXPECT_EQ(cache.addImage("brivane/late.png"), nullptr);
-    engine::setLogSink(previous);
-    EXPECT_EQ(lines.size(), 1u);
+    {
+        ScopedLogCapture log;
+        EXPECT_EQ(cache.addImage("brivane/late.png"), nullptr);
+        EXPECT_EQ(log.lines.size(), 1u);
+    }
     EXPECT_EQ(cache.getTextureCount(), 0u);
 
     writePicture("brivane/late.png", 9);

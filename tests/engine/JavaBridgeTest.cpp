@@ -1,7 +1,7 @@
 #include "engine/java/JavaBridge.h"
 
-#include "engine/base/Log.h"
 #include "engine/java/InProcessJavaBackend.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -14,19 +14,6 @@ using ::testing::ElementsAre;
 using ::testing::FieldsAre;
 
 constexpr const char* kHelper = JavaBridge::kHelperClassName;
-
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
-    {
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
 
 // The bridge over an in-process Java side on a hand-moved clock, with the helper's usual methods.
 class JavaBridgeTest : public ::testing::Test {
@@ -95,7 +82,7 @@ TEST_F(JavaBridgeTest, MissingMethods_AreReportedWithOneLineAndRunNothing)
             "JAVA: cannot call org/glimmerade/engine/GlimmeradeHelper.savePrintScreen(I)V, only ()V" },
     };
     for (const Missing& missing : cases) {
-        LogCapture log;
+        ScopedLogCapture log;
         const bool isString = std::string(missing.signature).find(")V") == std::string::npos;
         if (isString) {
             EXPECT_EQ(
@@ -124,7 +111,7 @@ TEST_F(JavaBridgeTest, ARemovedMethodIsMissing_EvenWhenItRemovesItselfWhileRunni
 TEST(JavaBridge, WithoutABackendEveryMethodIsMissing)
 {
     JavaBridge::getInstance().setBackend(nullptr);
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_FALSE(JavaBridge::getInstance().callStaticVoidMethod(kHelper, "showAdmobJNI"));
     EXPECT_EQ(JavaBridge::getInstance().callStaticStringMethod(kHelper, "getSDPictures"), std::nullopt);
     EXPECT_EQ(log.lines.size(), 2u);

@@ -2,11 +2,11 @@
 
 #include "SceneFixture.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -19,19 +19,6 @@ namespace {
 using engine::ParticleEmitterConfig;
 using engine::ParticleSystem;
 using engine::RefPtr;
-
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
-    {
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
 
 /// One particle a frame that sits still where it was emitted, white, for `life` seconds.
 ParticleEmitterConfig stillConfig(float life = 0.5f, float duration = -1)
@@ -92,7 +79,7 @@ TEST_F(ParticleScene, ReadsEveryKeyOfThePlist)
     std::filesystem::copy_file(
         std::string(GLIMMERADE_TEST_DATA) + "/particles/every_key.plist", folder_ / "effects/every_key.plist");
     writePicture("effects/dot.png");
-    LogCapture log;
+    ScopedLogCapture log;
     RefPtr<ParticleSystem> system = ParticleSystem::create("effects/every_key.plist");
     ASSERT_TRUE(system);
     EXPECT_TRUE(log.lines.empty());
@@ -150,7 +137,7 @@ TEST_F(ParticleScene, FindsThePictureInTheAssetRoot_AndDefaultsTheKeysItLacks)
 {
     writeFile("effects/small.plist", kMinimalPlist);
     writePicture("dot.png");
-    LogCapture log;
+    ScopedLogCapture log;
     RefPtr<ParticleSystem> system = ParticleSystem::create("effects/small.plist");
     ASSERT_TRUE(system);
     EXPECT_TRUE(log.lines.empty());
@@ -165,7 +152,7 @@ TEST_F(ParticleScene, FindsThePictureInTheAssetRoot_AndDefaultsTheKeysItLacks)
 TEST_F(ParticleScene, EmitsButDrawsNothing_WhenThePictureIsMissing)
 {
     writeFile("effects/small.plist", kMinimalPlist);
-    LogCapture log;
+    ScopedLogCapture log;
     ParticleSystem* system = ParticleSystem::create("effects/small.plist");
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTexture(), nullptr);
@@ -180,7 +167,7 @@ TEST_F(ParticleScene, ReadsAPlistFromMemory_LikeItsFile_FindingThePictureBesideT
 {
     writePicture("effects/dot.png");
     const std::string text = kMinimalPlist;
-    LogCapture log;
+    ScopedLogCapture log;
     RefPtr<ParticleSystem> system = ParticleSystem::createWithData(
         reinterpret_cast<const uint8_t*>(text.data()), text.size(), "effects/memory.plist");
     ASSERT_TRUE(system);
@@ -212,7 +199,7 @@ class ParticlePlistBroken : public ParticleScene, public ::testing::WithParamInt
 TEST_P(ParticlePlistBroken, GivesNoSystemAndOneLogLine)
 {
     writeFile("broken.plist", GetParam().text);
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_EQ(ParticleSystem::create("broken.plist"), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("PARTICLE: cannot load broken.plist (", 0), 0u) << log.lines[0];
@@ -250,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticlePlistBroken,
 
 TEST_F(ParticleScene, GivesNoSystemAndOneLogLine_WhenThePlistIsMissing)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_EQ(ParticleSystem::create("nowhere.plist"), nullptr);
     EXPECT_EQ(log.lines, std::vector<std::string> { "PARTICLE: cannot load nowhere.plist (missing)" });
 }

@@ -1,7 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
@@ -9,6 +8,7 @@
 #include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -47,11 +47,9 @@ protected:
     {
         folder_ = std::filesystem::temp_directory_path() / ("glimmerade-rt-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        previousSink_ = setLogSink([this](const LogLine& line) { logLines_.push_back(line.text); });
     }
     void TearDown() override
     {
-        setLogSink(previousSink_);
         SceneManager::getInstance().end();
         std::filesystem::remove_all(folder_);
     }
@@ -66,8 +64,7 @@ protected:
     }
 
     std::filesystem::path folder_;
-    LogSink previousSink_;
-    std::vector<std::string> logLines_;
+    ScopedLogCapture log_;
 };
 
 TEST_F(RenderTextureFixture, StartsTransparent_AndKeepsDrawnTreeUpright)
@@ -184,8 +181,8 @@ TEST_F(RenderTextureFixture, FailedSaveReportsFailure_WithOneLogLine)
     runFramesUntilSaved(*target);
     EXPECT_FALSE(reported);
     EXPECT_EQ(target->getLastSaveResult(), RenderTexture::SaveResult::Failed);
-    ASSERT_EQ(logLines_.size(), 1u);
-    EXPECT_EQ(logLines_[0].rfind("RENDER: cannot write", 0), 0u);
+    ASSERT_EQ(log_.lines.size(), 1u);
+    EXPECT_EQ(log_.lines[0].rfind("RENDER: cannot write", 0), 0u);
 
     EXPECT_FALSE(target->saveToFile(""));
 }

@@ -1,5 +1,4 @@
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
@@ -7,6 +6,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile_generated.h"
 #include "engine/scenefile/SceneReader.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <cmath>
 #include <filesystem>
@@ -23,19 +23,6 @@ using engine::RefPtr;
 using engine::SceneReader;
 
 const std::string kFixtures = GLIMMERADE_SCENEFILE_TEST_DATA;
-
-class LogCapture {
-public:
-    LogCapture()
-        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
-    {
-    }
-    ~LogCapture() { engine::setLogSink(previous_); }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
 
 std::vector<uint8_t> readBytes(const std::string& path)
 {
@@ -82,7 +69,7 @@ protected:
 
 TEST_F(SceneFileReader, BuildsEveryPropertyOfTheTree_WhenLoadingTheCompiledFixture)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     RefPtr<Node> root = SceneReader::createNode(kFixtures + "/every_property.csb");
     ASSERT_TRUE(root);
     // The one missing picture is the only complaint, and it comes from the image loader.
@@ -213,7 +200,7 @@ std::vector<uint8_t> rootFile(schema::NodeType type, schema::Vec2 position, bool
 
 TEST_F(SceneFileReader, AcceptsTheDeepestNestingAllowed_AndRejectsOneLevelMore)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     RefPtr<Node> deepest = SceneReader::createNode(writeFile("deepest.csb", nestedFile(SceneReader::kMaxNodeDepth)));
     ASSERT_TRUE(deepest);
     int levels = 1;
@@ -250,7 +237,7 @@ TEST_P(SceneFileBadBytes, GivesNoNodeAndOneLogLine)
 {
     std::vector<uint8_t> bytes = GetParam().spoil(readBytes(kFixtures + "/every_property.csb"));
     const std::string name = writeFile("spoilt.csb", bytes);
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_EQ(SceneReader::createNode(name), nullptr);
     EXPECT_EQ(SceneReader::createTimeline(name), nullptr);
     ASSERT_EQ(log.lines.size(), 2u) << "one line for each of the two loads";
@@ -316,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneFileBadBytes,
 
 TEST_F(SceneFileReader, GivesNoNodeAndOneLogLine_WhenTheFileIsMissing)
 {
-    LogCapture log;
+    ScopedLogCapture log;
     EXPECT_EQ(SceneReader::createNode("nowhere.csb"), nullptr);
     EXPECT_EQ(log.lines, std::vector<std::string> { "SCENE: cannot load nowhere.csb (missing)" });
 }

@@ -1,6 +1,6 @@
 #include "SceneFixture.h"
-#include "engine/base/Log.h"
 #include "engine/scenefile/SceneReader.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,12 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        const auto quiet = engine::setLogSink([](const engine::LogLine&) {});
-        root_ = engine::SceneReader::createNode(kFixture);
-        timeline_ = engine::SceneReader::createTimeline(kFixture);
-        engine::setLogSink(quiet);
+        {
+            // The pictures it names are not there, which is no concern of these tests.
+            ScopedLogCapture quiet;
+            root_ = engine::SceneReader::createNode(kFixture);
+            timeline_ = engine::SceneReader::createTimeline(kFixture);
+        }
         ASSERT_TRUE(root_ && timeline_);
         scene().addChild(root_);
         root_->runAction(timeline_);

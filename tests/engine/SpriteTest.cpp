@@ -2,11 +2,11 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,11 +26,9 @@ protected:
         FileUtils::getInstance().setAssetRoot(folder_.string());
         writePicture("brivane/wide.png", 30, 10);
         writePicture("brivane/tall.png", 8, 20);
-        previousSink_ = setLogSink([this](const LogLine& line) { logLines_.push_back(line.text); });
     }
     void TearDown() override
     {
-        setLogSink(previousSink_);
         AutoreleasePool::getInstance().drain();
         TextureCache::getInstance().removeAllTextures();
         FileUtils::getInstance().setAssetRoot(previousRoot_);
@@ -45,8 +43,7 @@ protected:
 
     std::filesystem::path folder_;
     std::string previousRoot_;
-    LogSink previousSink_;
-    std::vector<std::string> logLines_;
+    ScopedLogCapture log_;
 };
 
 TEST_F(SpriteFiles, PictureSpriteTakesPictureSize_WithCentreAnchorAndFileName)
@@ -78,7 +75,7 @@ TEST_F(SpriteFiles, SetTextureShowsWholeNewPicture_WhileAnchorAndPositionStay)
 TEST_F(SpriteFiles, MissingPictureGivesNoSprite_AndLeavesExistingSpriteAlone)
 {
     EXPECT_EQ(Sprite::create("brivane/none.png"), nullptr);
-    EXPECT_EQ(logLines_.size(), 1u);
+    EXPECT_EQ(log_.lines.size(), 1u);
 
     RefPtr<Sprite> sprite = Sprite::create("brivane/tall.png");
     sprite->setTexture("brivane/none.png");
@@ -89,9 +86,9 @@ TEST_F(SpriteFiles, MissingPictureGivesNoSprite_AndLeavesExistingSpriteAlone)
 TEST_F(SpriteFiles, FrameOutsideItsPictureIsRejected_WithOneLogLine)
 {
     for (const Rect& rect : { Rect(25, 0, 6, 10), Rect(-1, 0, 4, 4), Rect(0, 5, 4, 6), Rect(0, 0, 0, 3) }) {
-        logLines_.clear();
+        log_.lines.clear();
         EXPECT_EQ(SpriteFrame::create("brivane/wide.png", rect), nullptr);
-        EXPECT_EQ(logLines_.size(), 1u);
+        EXPECT_EQ(log_.lines.size(), 1u);
     }
     RefPtr<SpriteFrame> frame = SpriteFrame::create("brivane/wide.png", Rect(20, 0, 10, 10));
     ASSERT_TRUE(frame);

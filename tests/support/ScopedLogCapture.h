@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/base/Log.h"
+
+#include <string>
+#include <vector>
+
+/// Keeps the text of every engine log line written while it lives, in order, instead of printing it; the sink
+/// that was there before comes back when it goes. Header-only, so test binaries that link only the engine can
+/// use it.
+class ScopedLogCapture {
+public:
+    ScopedLogCapture()
+        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
+    {
+    }
+    ~ScopedLogCapture() { engine::setLogSink(previous_); }
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+
+    std::vector<std::string> lines;
+
+private:
+    engine::LogSink previous_;
+};
