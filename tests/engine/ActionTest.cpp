@@ -6,17 +6,7 @@
 
 using namespace engine;
 
-class ActionTest : public SceneFixture {
-protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        node_ = Node::create();
-        scene().addChild(node_);
-    }
-
-    Node* node_ = nullptr;
-};
+class ActionTest : public NodeFixture { };
 
 struct SequenceCase {
     float fps;

@@ -92,3 +92,16 @@ protected:
 
     engine::RefPtr<engine::Scene> scene_;
 };
+
+/// The scene fixture with one plain node in the running scene, for what runs on a node: actions, schedules.
+class NodeFixture : public SceneFixture {
+protected:
+    void SetUp() override
+    {
+        SceneFixture::SetUp();
+        node_ = engine::Node::create();
+        scene().addChild(node_);
+    }
+
+    engine::Node* node_ = nullptr;
+};

@@ -5,17 +5,7 @@
 
 using namespace engine;
 
-class SchedulerTest : public SceneFixture {
-protected:
-    void SetUp() override
-    {
-        SceneFixture::SetUp();
-        node_ = Node::create();
-        scene().addChild(node_);
-    }
-
-    Node* node_ = nullptr;
-};
+class SchedulerTest : public NodeFixture { };
 
 struct DelayCase {
     float fps;
