@@ -48,6 +48,7 @@ class Checks:
     def __init__(self, out):
         self.out = out
         self.failures = []
+        self.pictures = {}
 
     def expect(self, step, what, ok, detail=""):
         if not ok:
@@ -61,8 +62,10 @@ class Checks:
         return gamedump.load_dump(path)
 
     def picture(self, name):
-        path = self.out / "out" / f"{name}.png"
-        return gamedump.read_png(path) if path.exists() else None
+        if name not in self.pictures:
+            path = self.out / "out" / f"{name}.png"
+            self.pictures[name] = gamedump.read_png(path) if path.exists() else None
+        return self.pictures[name]
 
     def changed_pixels(self, before, after, box):
         """How many pixels of a world box differ between two screenshots (named as the script wrote them)."""
