@@ -1,13 +1,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/TableView.h"
-#include "game/app/GameReaderManager.h"
 #include "game/lists/GameListIconMediator.h"
 #include "game/lists/ListMediator.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/DressUpWardrobe.h"
 #include "game/scenes/MenuLayer.h"
-#include "tests/game/FlowFixture.h"
+#include "tests/game/WardrobeRoomFixture.h"
 
 #include <array>
 
@@ -24,37 +23,13 @@ std::string wornPicture(Category category, int index)
                       : DressUpWardrobe::fillPattern(DressUpWardrobe::picturePattern(category), index);
 }
 
-/// The dress-up room on a 768 x 1024 window (design points are window points), started straight in the room.
-/// `prepare` runs just before the room is built, to set the game state the makeup room would leave.
-class DressUpRoomTest : public FlowFixture {
+/// The dress-up room (design points are window points); `prepare` sets the game state the makeup room would leave.
+class DressUpRoomTest : public WardrobeRoomFixture {
 protected:
-    void SetUp() override
-    {
-        DropMediator::_curListType = 0;
-        FlowFixture::SetUp();
-    }
     houseType startRoom() const override { return HOUSE_DRESSUP; }
-    host::GameStarter startGame() const override
-    {
-        host::GameStarter game = FlowFixture::startGame();
-        game.launch = [this, launch = game.launch](long seconds) {
-            prepare();
-            launch(seconds);
-        };
-        return game;
-    }
-    virtual void prepare() const { }
 
     DressUpMediator* room() const { return DressUpMediator::dressupMediatorInstance; }
-    engine::Sprite* girlNode(const char* name) const
-    {
-        return GameReaderManager::getSpriteFromParent(room()->getPlayerNode(), name);
-    }
-    std::string worn(Category category) const
-    {
-        engine::Sprite* node = girlNode(DressUpWardrobe::nodeName(category));
-        return node && node->getTexture() ? node->getTexture()->getFileName() : "";
-    }
+    engine::Node* girl() const override { return room()->getPlayerNode(); }
     engine::Node* button(int k) const
     {
         return room()->getCategoryBar()->getChildByName("button" + std::to_string(k) + "_dressup");

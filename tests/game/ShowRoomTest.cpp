@@ -1,44 +1,22 @@
 #include "engine/particles/ParticleSystem.h"
-#include "game/app/GameReaderManager.h"
 #include "game/rooms/DressUpWardrobe.h"
 #include "game/rooms/ShowMediator.h"
-#include "tests/game/FlowFixture.h"
+#include "tests/game/WardrobeRoomFixture.h"
 
 namespace {
 
-/// The show room on a 768 x 1024 window, started straight in the room; the girl's body covers x 180..480,
-/// y 120..960. `prepare` sets the game state just before the room is built.
-class ShowRoomTest : public FlowFixture {
+/// The show room; the girl's body covers x 180..480, y 120..960.
+class ShowRoomTest : public WardrobeRoomFixture {
 protected:
     static constexpr engine::Vec2 kOnGirl { 330, 500 };
 
-    void SetUp() override
-    {
-        DropMediator::_curListType = 0;
-        FlowFixture::SetUp();
-    }
     houseType startRoom() const override { return HOUSE_SHOW; }
-    host::GameStarter startGame() const override
-    {
-        host::GameStarter game = FlowFixture::startGame();
-        game.launch = [this, launch = game.launch](long seconds) {
-            prepare();
-            launch(seconds);
-        };
-        return game;
-    }
-    virtual void prepare() const { }
 
     ShowMediator* room() const
     {
         return GameScene::gameScene ? dynamic_cast<ShowMediator*>(GameScene::gameScene->getChildByTag(1111)) : nullptr;
     }
-    engine::Node* girl() const { return room()->getPlayerNode(); }
-    std::string worn(DressUpWardrobe::Category category) const
-    {
-        engine::Sprite* node = GameReaderManager::getSpriteFromParent(girl(), DressUpWardrobe::nodeName(category));
-        return node && node->getTexture() ? node->getTexture()->getFileName() : "";
-    }
+    engine::Node* girl() const override { return room()->getPlayerNode(); }
 };
 
 TEST_F(ShowRoomTest, TheGirl_IsTheRootGrilNode_AndATapOnHerMirrorsHer_ASecondTapBack)
@@ -111,7 +89,7 @@ TEST_F(ShowRoomTest, ATouchBesideTheGirl_NeitherMovesNorMirrorsHer)
 
 TEST_F(ShowRoomTest, WithoutAFacePicture_TheFaceNodeKeepsItsOwnPicture)
 {
-    engine::Sprite* face = GameReaderManager::getSpriteFromParent(girl(), "girlface_kongbai_dressup");
+    engine::Sprite* face = girlNode("girlface_kongbai_dressup");
     EXPECT_EQ(face->getChildrenCount(), 0u);
     EXPECT_EQ(face->getTexture()->getFileName(), "brivane/dressup/girl/girlface_kongbai_dressup.png");
 }
