@@ -5,9 +5,12 @@ and once with it cut to half its bytes, and fails on any run that crashes, hangs
 A run passes when it plays to its end (exit 0), or when it stops cleanly because the script's next touch names
 a node or picture that the damaged file would have provided ("no node at ...", "no visible node shows ...").
 Each worker plays in a folder of links to the intact assets, in which only the file under test is changed.
+With --monkey, each run is the monkey test's first seed for --minutes of game time instead of the script; it
+passes when the monkey finds nothing, or only that a room could not be reached, but not when the game crashed,
+stopped taking touches or grew.
 
 Usage: asset_sweep.py --headless EXE --assets DIR --script FILE --work DIR [--sample] [--size WxH] [--jobs N]
-                      [--timeout S]
+                      [--timeout S] [--monkey MONKEY_TESTS [--minutes N]]
 """
 import argparse
 import concurrent.futures
@@ -84,14 +87,27 @@ class Mirror:
 
 
 def play(args, mirror):
-    command = [args.headless, "--seed", "1", "--size", args.size, "--assets", str(mirror.folder), "--script",
-               args.script]
+    env = None
+    if args.monkey:
+        command = [args.monkey, "--gtest_filter=Seeds/*"]
+        env = dict(os.environ, GLIMMERADE_MONKEY_SEED="1", GLIMMERADE_MONKEY_MINUTES=str(args.minutes),
+                   GLIMMERADE_MONKEY_ASSETS=str(mirror.folder))
+    else:
+        command = [args.headless, "--seed", "1", "--size", args.size, "--assets", str(mirror.folder), "--script",
+                   args.script]
     try:
         done = subprocess.run(command, cwd=mirror.cwd, capture_output=True, text=True, errors="replace",
-                              timeout=args.timeout)
+                              timeout=args.timeout, env=env)
     except subprocess.TimeoutExpired:
         return "hang", ""
     err = done.stderr
+    if args.monkey:
+        err = done.stdout + err
+        # Only the rooms that could not be reached, with every check of the run otherwise passed.
+        unreachable = "never visited" in err and not any(
+            fault in err for fault in ("no touch taken", "has not finished", "memory grows"))
+        if done.returncode == 1 and unreachable and not any(mark in err for mark in SANITIZER_MARKS):
+            return "stopped", err
     if any(mark in err for mark in SANITIZER_MARKS):
         return "sanitizer", err
     if done.returncode < 0:
@@ -114,10 +130,14 @@ def main():
     parser.add_argument("--sample", action="store_true", help="a fixed sample of the files instead of all")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--timeout", type=float, default=180)
+    parser.add_argument("--monkey", help="the monkey test binary, played instead of the script")
+    parser.add_argument("--minutes", type=float, default=3, help="the monkey's game time")
     args = parser.parse_args()
     # The runs play in folders of their own.
     args.headless = str(pathlib.Path(args.headless).resolve())
     args.script = str(pathlib.Path(args.script).resolve())
+    if args.monkey:
+        args.monkey = str(pathlib.Path(args.monkey).resolve())
 
     assets = args.assets.resolve()
     names = asset_names(assets)
@@ -161,14 +181,20 @@ def main():
         tail = "\n    ".join(err.strip().splitlines()[-12:])
         print("FAIL %s %s: %s\n    %s" % (name, mode, outcome, tail))
     # Missing, it was looked for; cut short, nothing said so: its bad bytes went unnoticed.
-    unnoticed = sorted(name for name in tested if name.endswith(DECODED_KINDS) and (name, "removed") in named
-                       and (name, "truncated") not in named)
+    unnoticed = [] if args.monkey else sorted(
+        name for name in tested
+        if name.endswith(DECODED_KINDS) and (name, "removed") in named and (name, "truncated") not in named)
     for name in unnoticed:
         print("NOTE %s: its absence is logged, its truncation is not" % name)
-    print("%d of %d files (%s), %d runs: %d failed, %d stopped cleanly at a missing node; %d files read, %d of them "
-          "cut short without a log line" % (len(tested), len(names), "sample" if args.sample else "all",
-                                            len(results), len(failures), stopped,
-                                            sum(1 for name in tested if (name, "removed") in named), len(unnoticed)))
+    summary = "%d of %d files (%s), %d runs of the %s: %d failed, %d stopped cleanly at a %s" % (
+        len(tested), len(names), "sample" if args.sample else "all", len(results),
+        "monkey" if args.monkey else "script", len(failures), stopped,
+        "room out of reach" if args.monkey else "missing node")
+    if not args.monkey:
+        # The monkey's host keeps its log to itself.
+        summary += "; %d files read, %d of them cut short without a log line" % (
+            sum(1 for name in tested if (name, "removed") in named), len(unnoticed))
+    print(summary)
     shutil.rmtree(args.work, ignore_errors=True)
     return 1 if failures else 0
 

@@ -60,6 +60,12 @@ protected:
     }
     engine::Size windowSize() const override { return GetParam().window; }
     long seed() const override { return static_cast<long>(GetParam().seed); }
+    // GLIMMERADE_MONKEY_ASSETS: another asset folder, for a monkey on damaged assets (asset_sweep.py --monkey).
+    std::string assetFolder() const override
+    {
+        const char* assets = std::getenv("GLIMMERADE_MONKEY_ASSETS");
+        return assets ? std::string(assets) : HeadlessFixture::assetFolder();
+    }
 };
 
 TEST_P(MonkeyTest, PlaysEveryRoom_WithoutCrashStuckOrGrowth)
