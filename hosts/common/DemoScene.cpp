@@ -4,16 +4,11 @@
 #include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/image/Image.h"
-#include "engine/image/Texture.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 #include "hosts/common/DecimalNumbers.h"
-
-#include <vector>
+#include "hosts/common/DemoParts.h"
 
 namespace host {
 namespace {
@@ -22,29 +17,13 @@ constexpr float kHopSeconds = 0.5f;
 constexpr float kGrabScale = 1.2f;
 constexpr float kGrabSeconds = 0.1f;
 
-// A sprite of one colour, for pictures the asset folder lacks; its texture comes from pixels ("").
-engine::Sprite* swatch(engine::Color4B color, engine::Size size)
-{
-    const int width = int(size.width);
-    const int height = int(size.height);
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    for (size_t at = 0; at < rgba.size(); at += 4) {
-        rgba[at] = color.r;
-        rgba[at + 1] = color.g;
-        rgba[at + 2] = color.b;
-        rgba[at + 3] = color.a;
-    }
-    auto* image = engine::Image::create();
-    image->initWithRawData(std::move(rgba), width, height);
-    return engine::Sprite::createWithTexture(engine::Texture::createWithImage(*image));
-}
-
+// A swatch stands in for a picture the asset folder lacks.
 engine::Sprite* pictureOrSwatch(const char* file, engine::Color4B color)
 {
     if (engine::Sprite* sprite = engine::Sprite::create(file)) {
         return sprite;
     }
-    return swatch(color, { 120, 120 });
+    return makeSwatch(color, { 120, 120 });
 }
 
 bool isOn(const engine::Node& node, const engine::Vec2& worldPoint)
@@ -56,14 +35,7 @@ bool isOn(const engine::Node& node, const engine::Vec2& worldPoint)
 
 DemoScene* DemoScene::running_ = nullptr;
 
-engine::Scene* DemoScene::createScene()
-{
-    auto* scene = engine::Scene::create();
-    if (DemoScene* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+engine::Scene* DemoScene::createScene() { return sceneHolding(create()); }
 
 DemoScene* DemoScene::create()
 {
@@ -79,10 +51,7 @@ bool DemoScene::init()
     setName("demo");
     const engine::Size window = getContentSize();
 
-    engine::Sprite* backdrop = swatch({ 255, 240, 246, 255 }, window);
-    backdrop->setName(kBackdropName);
-    backdrop->setAnchorPoint({ 0, 0 });
-    addChild(backdrop, -1);
+    addBackdrop(*this, { 255, 240, 246, 255 });
 
     follower_ = pictureOrSwatch(kFollowerPicture, { 255, 157, 184, 255 });
     follower_->setName(kFollowerName);
@@ -191,18 +160,9 @@ std::string DemoScene::stateJson() const
 
 GameStarter makeDemoGameStarter()
 {
-    GameStarter demo;
-    demo.launch = [](long startSeconds) {
-        engine::seedRandom(startSeconds);
-        auto& scenes = engine::SceneManager::getInstance();
-        scenes.setDisplayStats(false);
-        scenes.setAnimationInterval(1.0 / 60.0);
-        scenes.replaceScene(DemoScene::createScene());
-    };
-    demo.enterBackground = [] { engine::SceneManager::getInstance().stopAnimation(); };
-    demo.enterForeground = [] { engine::SceneManager::getInstance().startAnimation(); };
+    GameStarter demo = makeDemoStarter(&DemoScene::createScene,
+        [] { return DemoScene::getRunning() ? DemoScene::getRunning()->stateJson() : std::string("{}"); });
     demo.bannerShown = [] { engine::log("DEMO: banner shown"); };
-    demo.gameState = [] { return DemoScene::getRunning() ? DemoScene::getRunning()->stateJson() : std::string("{}"); };
     return demo;
 }
 

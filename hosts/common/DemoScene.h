@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "hosts/common/DemoParts.h"
 #include "hosts/common/GameStarter.h"
 
 #include <string>
@@ -19,7 +20,7 @@ namespace host {
 /// pictures when they are there and plain swatches when not.
 class DemoScene : public engine::Layer {
 public:
-    static constexpr const char* kBackdropName = "backdrop";
+    static constexpr const char* kBackdropName = kDemoBackdropName;
     static constexpr const char* kFollowerName = "follower";
     static constexpr const char* kHopperName = "hopper";
     static constexpr const char* kFollowerPicture = "brivane/anniu/anniu9.png";

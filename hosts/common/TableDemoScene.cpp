@@ -2,37 +2,18 @@
 
 #include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
-#include "engine/base/Random.h"
-#include "engine/image/Image.h"
-#include "engine/image/Texture.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
 #include "hosts/common/DecimalNumbers.h"
+#include "hosts/common/DemoParts.h"
 
 #include <string>
-#include <vector>
 
 namespace host {
 namespace {
 
 // A gap between cells shows where one ends and the next begins.
 constexpr float kCellGap = 4;
-
-engine::Sprite* swatch(engine::Color4B color, int width, int height)
-{
-    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
-    for (size_t at = 0; at < rgba.size(); at += 4) {
-        rgba[at] = color.r;
-        rgba[at + 1] = color.g;
-        rgba[at + 2] = color.b;
-        rgba[at + 3] = color.a;
-    }
-    auto* image = engine::Image::create();
-    image->initWithRawData(std::move(rgba), width, height);
-    return engine::Sprite::createWithTexture(engine::Texture::createWithImage(*image));
-}
 
 // One shade per row, lighter down the list, so a screenshot shows how far it scrolled.
 engine::Color4B shadeOf(ssize_t idx)
@@ -45,14 +26,7 @@ engine::Color4B shadeOf(ssize_t idx)
 
 TableDemoScene* TableDemoScene::running_ = nullptr;
 
-engine::Scene* TableDemoScene::createScene()
-{
-    auto* scene = engine::Scene::create();
-    if (TableDemoScene* layer = create()) {
-        scene->addChild(layer);
-    }
-    return scene;
-}
+engine::Scene* TableDemoScene::createScene() { return sceneHolding(create()); }
 
 TableDemoScene* TableDemoScene::create()
 {
@@ -68,10 +42,7 @@ bool TableDemoScene::init()
     setName("tabledemo");
     const engine::Size window = getContentSize();
 
-    engine::Sprite* backdrop = swatch({ 240, 246, 255, 255 }, int(window.width), int(window.height));
-    backdrop->setName("backdrop");
-    backdrop->setAnchorPoint({ 0, 0 });
-    addChild(backdrop, -1);
+    addBackdrop(*this, { 240, 246, 255, 255 });
 
     table_ = engine::TableView::create(this, { kViewWidth, kViewHeight });
     table_->setName(kTableName);
@@ -113,7 +84,7 @@ engine::TableViewCell* TableDemoScene::tableCellAtIndex(engine::TableView* table
     }
     cell->setName("cell" + std::to_string(idx));
     cell->removeAllChildren();
-    engine::Sprite* face = swatch(shadeOf(idx), int(kViewWidth), int(kCellHeight - kCellGap));
+    engine::Sprite* face = makeSwatch(shadeOf(idx), { kViewWidth, kCellHeight - kCellGap });
     face->setAnchorPoint({ 0, 0 });
     face->setPosition(0, kCellGap / 2);
     cell->addChild(face);
@@ -146,19 +117,8 @@ std::string TableDemoScene::stateJson() const
 
 GameStarter makeTableDemoGameStarter()
 {
-    GameStarter demo;
-    demo.launch = [](long startSeconds) {
-        engine::seedRandom(startSeconds);
-        auto& scenes = engine::SceneManager::getInstance();
-        scenes.setDisplayStats(false);
-        scenes.setAnimationInterval(1.0 / 60.0);
-        scenes.replaceScene(TableDemoScene::createScene());
-    };
-    demo.enterBackground = [] { engine::SceneManager::getInstance().stopAnimation(); };
-    demo.enterForeground = [] { engine::SceneManager::getInstance().startAnimation(); };
-    demo.gameState
-        = [] { return TableDemoScene::getRunning() ? TableDemoScene::getRunning()->stateJson() : std::string("{}"); };
-    return demo;
+    return makeDemoStarter(&TableDemoScene::createScene,
+        [] { return TableDemoScene::getRunning() ? TableDemoScene::getRunning()->stateJson() : std::string("{}"); });
 }
 
 } // namespace host
