@@ -3,6 +3,7 @@
 #include "hosts/common/JsonReader.h"
 
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -299,6 +300,17 @@ private:
 bool isBlank(std::string_view line) { return line.find_first_not_of(" \t\r") == std::string_view::npos; }
 
 } // namespace
+
+const char* touchPhaseName(engine::TouchPhase phase)
+{
+    for (const PhaseName& candidate : kPhases) {
+        if (candidate.phase == phase) {
+            return candidate.name;
+        }
+    }
+    assert(false && "every touch phase has a name in the script");
+    return "cancel";
+}
 
 std::optional<Script> Script::parse(std::string_view text, ScriptError& error)
 {

@@ -9,6 +9,9 @@
 
 namespace host {
 
+/// The name a script gives a touch phase: "begin", "move", "end" or "cancel".
+const char* touchPhaseName(engine::TouchPhase phase);
+
 /// Why a script cannot be played: the line (from 1) and what is wrong with it.
 struct ScriptError {
     size_t line = 0;

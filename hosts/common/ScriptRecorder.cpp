@@ -3,26 +3,12 @@
 #include "engine/base/JsonWriter.h"
 #include "engine/base/Log.h"
 #include "hosts/common/DecimalNumbers.h"
+#include "hosts/common/Script.h"
 
 #include <cassert>
 
 namespace host {
 namespace {
-
-const char* phaseName(engine::TouchPhase phase)
-{
-    switch (phase) {
-    case engine::TouchPhase::Began:
-        return "begin";
-    case engine::TouchPhase::Moved:
-        return "move";
-    case engine::TouchPhase::Ended:
-        return "end";
-    case engine::TouchPhase::Cancelled:
-        return "cancel";
-    }
-    return "cancel";
-}
 
 engine::JsonWriter startLine(double at)
 {
@@ -52,7 +38,7 @@ void ScriptRecorder::writeLine(const std::string& line)
 void ScriptRecorder::touch(engine::TouchPhase phase, double at, engine::Vec2 point)
 {
     auto writer = startLine(at);
-    writer.key("touch").value(phaseName(phase));
+    writer.key("touch").value(touchPhaseName(phase));
     writer.key("x").value(shortestDouble(point.x)).key("y").value(shortestDouble(point.y)).endObject();
     writeLine(writer.str());
 }

@@ -7,25 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
+#include "hosts/common/Script.h"
 
 namespace {
 
 uint64_t currentFrame() { return engine::SceneManager::getInstance().getTotalFrames(); }
-
-const char* phaseName(engine::TouchPhase phase)
-{
-    switch (phase) {
-    case engine::TouchPhase::Began:
-        return "begin";
-    case engine::TouchPhase::Moved:
-        return "move";
-    case engine::TouchPhase::Ended:
-        return "end";
-    case engine::TouchPhase::Cancelled:
-        return "cancel";
-    }
-    return "";
-}
 
 engine::Scene* makeProbeScene(ProbeGame& probe)
 {
@@ -48,7 +34,7 @@ engine::Scene* makeProbeScene(ProbeGame& probe)
     layer->addChild(picture);
 
     auto record = [&probe](engine::TouchPhase phase, engine::Touch* touch) {
-        probe.received.push_back({ phaseName(phase), currentFrame(), touch->getLocation() });
+        probe.received.push_back({ host::touchPhaseName(phase), currentFrame(), touch->getLocation() });
     };
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [record, button](engine::Touch* touch, engine::Event*) {
