@@ -23,8 +23,10 @@ double kindWeight(TargetKind kind, bool restless)
     switch (kind) {
     case TargetKind::Tool:
         return 5;
+    case TargetKind::Box:
+        return 8;
     case TargetKind::Cell:
-        return 4;
+        return 10;
     case TargetKind::MenuToggle:
         return restless ? 3 : 1.5;
     case TargetKind::MenuItem:
@@ -133,14 +135,15 @@ void Monkey::planGesture(const std::vector<MonkeyTarget>& targets)
 {
     const MonkeyTarget* target = chance(0.08) ? nullptr : pickTarget(targets);
     const engine::Vec2 from = target ? pointIn(target->box) : anyPoint();
-    const double shape = uniform(0, 1);
+    // Item icons are mostly tapped, as their lists ask.
+    const double shape = target && target->kind == TargetKind::Cell && chance(0.5) ? 0 : uniform(0, 1);
     if (shape < 0.45) {
         planTouch(engine::TouchPhase::Began, 0, from);
         planTouch(engine::TouchPhase::Ended, frames(1, 8), from);
     } else if (shape < 0.6) {
         planTouch(engine::TouchPhase::Began, 0, from);
         planTouch(engine::TouchPhase::Ended, frames(15, 90), from);
-    } else if (shape < 0.92) {
+    } else if (shape < 0.88) {
         const engine::Size window = host_.getWindowSize();
         const MonkeyTarget* other = pickTarget(targets);
         engine::Vec2 to;
@@ -153,7 +156,9 @@ void Monkey::planGesture(const std::vector<MonkeyTarget>& targets)
         }
         planStroke(from, to, chance(0.5) ? frames(0, 20) : 0, frames(6, 90), chance(0.05));
     } else {
-        const float sideways = float(uniform(150, 600)) * (chance(0.5) ? 1.f : -1.f);
+        // Mostly one way during a visit, so that the shelf's far pages come up too.
+        const bool leftwards = chance(0.8) == swipeLeftwards_;
+        const float sideways = float(uniform(150, 600)) * (leftwards ? -1.f : 1.f);
         planStroke(from, from + engine::Vec2(sideways, float(uniform(-30, 30))), 0, frames(3, 15), false);
     }
 }
@@ -290,6 +295,7 @@ void Monkey::observe()
             fail("memory grows from visit to visit: " + growth);
         }
         restlessAfter_ = now + uniform(4, 20);
+        swipeLeftwards_ = chance(0.5);
     }
     place_ = place.number;
     placeReady_ = ready;

@@ -95,4 +95,5 @@ private:
     int place_ = -1;
     bool placeReady_ = false;
     double restlessAfter_ = 0;
+    bool swipeLeftwards_ = true;
 };

@@ -30,7 +30,7 @@ TargetKind menuKind(std::string_view picture)
     return TargetKind::MenuItem;
 }
 
-TargetKind kindOf(const std::string& texture, bool onShelf, bool inCell)
+TargetKind kindOf(const std::string& texture, const std::string& name, bool onShelf, bool inCell)
 {
     if (texture.starts_with(kMenuFolder)) {
         return menuKind(std::string_view(texture).substr(kMenuFolder.size()));
@@ -41,7 +41,10 @@ TargetKind kindOf(const std::string& texture, bool onShelf, bool inCell)
     if (inCell) {
         return TargetKind::Cell;
     }
-    return onShelf ? TargetKind::Tool : TargetKind::Picture;
+    if (!onShelf) {
+        return TargetKind::Picture;
+    }
+    return name.find("box") != std::string::npos ? TargetKind::Box : TargetKind::Tool;
 }
 
 void collect(
@@ -62,8 +65,8 @@ void collect(
         const float area = (right - left) * (top - bottom);
         if (right > left && top > bottom && area < 0.5f * window.size.width * window.size.height) {
             const std::string& texture = sprite->getTexture()->getFileName();
-            targets.push_back(
-                { kindOf(texture, onShelf, inCell), engine::Rect(left, bottom, right - left, top - bottom), texture });
+            targets.push_back({ kindOf(texture, node->getName(), onShelf, inCell),
+                engine::Rect(left, bottom, right - left, top - bottom), texture });
         }
     }
     for (engine::Node* child : node->getChildren()) {

@@ -13,6 +13,7 @@ class Node;
 /// What a place on screen is to the monkey, which weighs its choices by it.
 enum class TargetKind {
     Tool, ///< a picture on the tool shelf (below a node named "page")
+    Box, ///< a box on the shelf (its name holds "box"), which opens an item list when tapped
     Cell, ///< a picture in a cell of a table view (an item list)
     MenuToggle, ///< the menu's toggle, open or closed
     MenuItem, ///< sound or photo
