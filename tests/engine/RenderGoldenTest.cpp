@@ -1,6 +1,7 @@
 // Whole frames compared with reviewed pictures in tests/golden. Tolerance: every premultiplied channel of every
 // pixel within 3 of the golden value (pixman's SIMD paths may round bilinear weights a little differently).
 // GLIMMERADE_REGENERATE_GOLDEN=1 rewrites the pictures instead; look at them before committing.
+#include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
@@ -90,20 +91,7 @@ RefPtr<Texture> flagTexture()
             rgba.insert(rgba.end(), { color.r, color.g, color.b, color.a });
         }
     }
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(std::move(rgba), 24, 16);
-    return Texture::createWithImage(*image);
-}
-
-RefPtr<Texture> solidTexture(int width, int height, Color4B color)
-{
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < width * height; ++i) {
-        rgba.insert(rgba.end(), { color.r, color.g, color.b, color.a });
-    }
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(std::move(rgba), width, height);
-    return Texture::createWithImage(*image);
+    return textureOf(std::move(rgba), 24, 16);
 }
 
 // Opaque grey checks, so see-through pixels read clearly in the golden pictures.

@@ -1,8 +1,8 @@
 // A frame buffer's renderer redraws only what changed and blits kept copies of turned pictures; these tests hold
 // it to the pixels of drawing every step afresh, byte for byte.
+#include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
-#include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/DamageRegion.h"
@@ -36,9 +36,7 @@ RefPtr<Texture> patternTexture(int width, int height, int seed, bool opaque)
                     opaque ? uint8_t(255) : uint8_t(std::min(255, 60 + edge * 50)) });
         }
     }
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(std::move(rgba), width, height);
-    return Texture::createWithImage(*image);
+    return textureOf(std::move(rgba), width, height);
 }
 
 std::vector<uint32_t> pixelsOf(const FrameBuffer& frame)

@@ -1,3 +1,4 @@
+#include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
@@ -29,20 +30,7 @@ RefPtr<Texture> numberedTexture(int width, int height, uint8_t alpha = 255)
             rgba.insert(rgba.end(), { uint8_t(x * 16), uint8_t(y * 16), uint8_t(100 + x + y), alpha });
         }
     }
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(std::move(rgba), width, height);
-    return Texture::createWithImage(*image);
-}
-
-RefPtr<Texture> solidTexture(int width, int height, Color4B color)
-{
-    std::vector<uint8_t> rgba;
-    for (int i = 0; i < width * height; ++i) {
-        rgba.insert(rgba.end(), { color.r, color.g, color.b, color.a });
-    }
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(std::move(rgba), width, height);
-    return Texture::createWithImage(*image);
+    return textureOf(std::move(rgba), width, height);
 }
 
 class RenderFixture : public ::testing::Test {
@@ -245,9 +233,7 @@ TEST_F(RenderFixture, FrameHoldsOnlyTheFrameRectangle_WhenSpriteShowsPartOfTextu
             rgba.insert(rgba.end(), { uint8_t(inFrame ? 0 : 255), uint8_t(inFrame ? 255 : 0), 0, 255 });
         }
     }
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(std::move(rgba), 6, 6);
-    RefPtr<SpriteFrame> part = SpriteFrame::createWithTexture(Texture::createWithImage(*image), Rect(2, 1, 3, 2));
+    RefPtr<SpriteFrame> part = SpriteFrame::createWithTexture(textureOf(std::move(rgba), 6, 6), Rect(2, 1, 3, 2));
     RefPtr<Sprite> sprite = Sprite::createWithSpriteFrame(part);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getContentSize(), Size(3, 2));

@@ -1,5 +1,6 @@
 #include "engine/render/RenderTexture.h"
 
+#include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
@@ -32,9 +33,7 @@ std::vector<uint8_t> pictureBytes()
 
 RefPtr<Sprite> pictureSprite()
 {
-    RefPtr<Image> image = Image::create();
-    image->initWithRawData(pictureBytes(), 4, 3);
-    RefPtr<Sprite> sprite = Sprite::createWithTexture(Texture::createWithImage(*image));
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(textureOf(pictureBytes(), 4, 3));
     sprite->setAnchorPoint({ 0, 0 });
     return sprite;
 }
