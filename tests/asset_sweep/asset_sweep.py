@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays a script on the headless host once for every file of the runtime asset folder with that file removed,
-and once with it cut to half its bytes, and fails on any run that crashes, hangs or trips a sanitizer.
+once with it cut to half its bytes and once with it empty, and fails on any run that crashes, hangs or trips a
+sanitizer.
 
 A run passes when it plays to its end (exit 0), or when it stops cleanly because the script's next touch names
 a node or picture that the damaged file would have provided ("no node at ...", "no visible node shows ...").
@@ -24,7 +25,7 @@ import sys
 
 CLEAN_STOPS = ("no node at ", "no visible node shows ")
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: UndefinedBehavior")
-MODES = ("removed", "truncated")
+MODES = ("removed", "truncated", "emptied")
 # Kinds the headless host decodes; it only records which sounds are played.
 DECODED_KINDS = (".png", ".csb", ".plist")
 # The sample: every file of the kinds the host decodes and that hold the nodes (scene files, particles), and of
@@ -78,6 +79,8 @@ class Mirror:
         if mode == "truncated":
             data = (self.assets / name).read_bytes()
             target.write_bytes(data[: len(data) // 2])
+        elif mode == "emptied":
+            target.write_bytes(b"")
 
     def restore(self, name):
         target = self.folder / name
