@@ -1,0 +1,99 @@
+#include "bench/support/GameStage.h"
+
+#include "engine/scene/SceneManager.h"
+#include "game/app/GameData.h"
+#include "game/app/GameSoundManager.h"
+#include "game/framework/GameOther.h"
+#include "game/framework/RoomHostHooks.h"
+#include "game/scenes/FaceKeepingRoom.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/MenuCoveredRoom.h"
+#include "game/scenes/StartScene.h"
+#include "hosts/common/AssetFolder.h"
+#include "hosts/common/GameStarter.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace bench {
+namespace {
+
+constexpr long kSeed = 1;
+
+host::GameStarter startIn(houseType room)
+{
+    if (room == HOUSE_NONE) {
+        return host::makeGameStarter();
+    }
+    host::GameStarter game = host::makeGameStarter();
+    // What the app's launch does before its logo, then the room host as the start button makes it.
+    game.launch = [room](long startSeconds) {
+        srand48(startSeconds);
+        engine::SceneManager::getInstance().setAnimationInterval(1.0 / 60);
+        engine::SceneManager::getInstance().replaceScene(GameScene::scene(room, false));
+    };
+    return game;
+}
+
+} // namespace
+
+void resetGameStatics()
+{
+    GameSoundManager::refreshInstance();
+    GameData::refreshInstance();
+    StartScene::isSound = true;
+    StartScene::_isNoStart = false;
+    GameScene::_houseIndex = HOUSE_NONE;
+    GameScene::menuOffY = 0;
+    GameScene::isrefresh = false;
+    GameOther::isMenuTouch = true;
+    MenuCoveredRoom::current = nullptr;
+    FaceKeepingRoom::current = nullptr;
+    RoomHostHooks::reset();
+}
+
+GameStage::GameStage(engine::Size window, houseType room)
+{
+    resetGameStatics();
+    host::HostOptions options;
+    options.windowSize = window;
+    options.seed = kSeed;
+    options.picturesDir = scratchFolder() + "/pictures";
+    host_ = std::make_unique<host::HeadlessHost>(options, assetFolder(), startIn(room), false);
+}
+
+GameStage::~GameStage()
+{
+    host_.reset();
+    resetGameStatics();
+}
+
+void GameStage::launch() { host_->launch(); }
+
+void GameStage::stepFrames(int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        host_->stepFrame();
+    }
+}
+
+const std::string& GameStage::assetFolder()
+{
+    static const std::string folder = host::findAssetFolder("").value_or("assets");
+    return folder;
+}
+
+const std::string& GameStage::scratchFolder()
+{
+    static const std::string folder = [] {
+        const auto path
+            = std::filesystem::temp_directory_path() / ("glimmerade-gamebench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
+        return path.string();
+    }();
+    return folder;
+}
+
+} // namespace bench
