@@ -1,16 +1,14 @@
 #pragma once
 
-#include "engine/base/FileUtils.h"
+#include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace audio_test {
@@ -55,29 +53,13 @@ inline std::vector<uint8_t> makeWave(double seconds, uint32_t sampleRate = 8000)
 /// A fresh asset folder for the test, made the file lookup's root while the test runs.
 class SoundFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(test.begin(), test.end(), '/', '_');
-        folder_
-            = std::filesystem::temp_directory_path() / ("glimmerade-audio-" + std::to_string(::getpid()) + "-" + test);
-        std::filesystem::create_directories(folder_);
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
-    }
-    void TearDown() override
-    {
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
-    }
     void writeFile(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
-        std::ofstream(folder_ / name, std::ios::binary)
+        std::ofstream(folder_.path() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    std::filesystem::path folder_;
-    std::string previousRoot_;
+    ScopedAssetFolder folder_ { "audio" };
 };
 
 } // namespace audio_test

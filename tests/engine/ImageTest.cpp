@@ -3,13 +3,13 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/PngCodec.h"
+#include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -19,21 +19,7 @@ using engine::RefPtr;
 
 class ImageFiles : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = std::filesystem::temp_directory_path()
-            / ("glimmerade-image-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
-    }
-    void TearDown() override
-    {
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
-    }
-    std::string pathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string pathOf(const std::string& name) const { return (folder_.path() / name).string(); }
     void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
         std::ofstream(pathOf(name), std::ios::binary)
@@ -44,8 +30,7 @@ protected:
         return *engine::FileUtils::getInstance().readFile(name);
     }
 
-    std::filesystem::path folder_;
-    std::string previousRoot_;
+    ScopedAssetFolder folder_ { "image" };
 };
 
 // Every byte value shows up in every channel, alpha included, so a premultiply or a dropped channel shows.
@@ -82,7 +67,7 @@ TEST_F(ImageFiles, WrittenPngReadsBackByteForByte_WhenSizesVary)
         EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), loaded->getData()));
     }
     // Nothing is left beside the target: the write went through a renamed temporary file.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
 }
 
 TEST_F(ImageFiles, ReloadReplacesPixels_WhenImageAlreadyHoldsAnotherPicture)

@@ -1,14 +1,13 @@
-#include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/image/TextureCache.h"
+#include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <pixman.h>
-#include <unistd.h>
 
 namespace {
 
@@ -67,25 +66,17 @@ class TextureCacheFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() / ("glimmerade-texcache-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_ / "brivane");
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
+        std::filesystem::create_directories(folder_.path() / "brivane");
         TextureCache::getInstance().removeAllTextures();
     }
-    void TearDown() override
-    {
-        TextureCache::getInstance().removeAllTextures();
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { TextureCache::getInstance().removeAllTextures(); }
     void writePicture(const std::string& name, uint8_t value) const
     {
-        ASSERT_TRUE(imageOf(std::vector<uint8_t>(3 * 2 * 4, value), 3, 2)->saveToFile((folder_ / name).string()));
+        ASSERT_TRUE(
+            imageOf(std::vector<uint8_t>(3 * 2 * 4, value), 3, 2)->saveToFile((folder_.path() / name).string()));
     }
 
-    std::filesystem::path folder_;
-    std::string previousRoot_;
+    ScopedAssetFolder folder_ { "texcache" };
 };
 
 TEST_F(TextureCacheFiles, SameFileGivesSameTexture_WhenAddedTwice)

@@ -1,18 +1,17 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "SceneFixture.h"
-#include "engine/base/FileUtils.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,29 +38,22 @@ protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
-        folder_ = std::filesystem::temp_directory_path()
-            / ("glimmerade-particles-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_ / "effects");
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
+        std::filesystem::create_directories(folder_.path() / "effects");
     }
     void TearDown() override
     {
         engine::TextureCache::getInstance().removeAllTextures();
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
         SceneFixture::TearDown();
     }
     void writeFile(const std::string& name, const std::string& text) const
     {
-        std::ofstream(folder_ / name, std::ios::binary) << text;
+        std::ofstream(folder_.path() / name, std::ios::binary) << text;
     }
     void writePicture(const std::string& name) const
     {
         RefPtr<engine::Image> image = engine::Image::create();
         ASSERT_TRUE(image->initWithRawData(std::vector<uint8_t>(4 * 4 * 4, 255), 4, 4));
-        ASSERT_TRUE(image->saveToFile((folder_ / name).string()));
+        ASSERT_TRUE(image->saveToFile((folder_.path() / name).string()));
     }
     ParticleSystem* addSystem(const ParticleEmitterConfig& config, engine::Texture* texture = nullptr)
     {
@@ -70,14 +62,13 @@ protected:
         return system;
     }
 
-    std::filesystem::path folder_;
-    std::string previousRoot_;
+    ScopedAssetFolder folder_ { "particles" };
 };
 
 TEST_F(ParticleScene, ReadsEveryKeyOfThePlist)
 {
     std::filesystem::copy_file(
-        std::string(GLIMMERADE_TEST_DATA) + "/particles/every_key.plist", folder_ / "effects/every_key.plist");
+        std::string(GLIMMERADE_TEST_DATA) + "/particles/every_key.plist", folder_.path() / "effects/every_key.plist");
     writePicture("effects/dot.png");
     ScopedLogCapture log;
     RefPtr<ParticleSystem> system = ParticleSystem::create("effects/every_key.plist");

@@ -1,4 +1,3 @@
-#include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
@@ -6,6 +5,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scenefile/SceneFile_generated.h"
 #include "engine/scenefile/SceneReader.h"
+#include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
 #include <cmath>
@@ -13,7 +13,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
-#include <unistd.h>
 
 namespace {
 
@@ -35,36 +34,25 @@ class SceneFileReader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path()
-            / ("glimmerade-scenefile-" + std::to_string(::getpid()) + "-"
-                + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_ / "pictures");
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(folder_.string());
+        std::filesystem::create_directories(folder_.path() / "pictures");
         writePicture("pictures/girl.png", 20, 10);
         writePicture("pictures/sheet.png", 16, 16);
     }
-    void TearDown() override
-    {
-        engine::TextureCache::getInstance().removeAllTextures();
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { engine::TextureCache::getInstance().removeAllTextures(); }
     void writePicture(const std::string& name, int width, int height) const
     {
         RefPtr<engine::Image> image = engine::Image::create();
         ASSERT_TRUE(image->initWithRawData(std::vector<uint8_t>(size_t(width) * height * 4, 200), width, height));
-        ASSERT_TRUE(image->saveToFile((folder_ / name).string()));
+        ASSERT_TRUE(image->saveToFile((folder_.path() / name).string()));
     }
     std::string writeFile(const std::string& name, const std::vector<uint8_t>& bytes) const
     {
-        std::ofstream(folder_ / name, std::ios::binary)
+        std::ofstream(folder_.path() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return name;
     }
 
-    std::filesystem::path folder_;
-    std::string previousRoot_;
+    ScopedAssetFolder folder_ { "scenefile" };
 };
 
 TEST_F(SceneFileReader, BuildsEveryPropertyOfTheTree_WhenLoadingTheCompiledFixture)

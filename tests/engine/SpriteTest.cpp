@@ -1,16 +1,15 @@
 #include "engine/scene/Sprite.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
+#include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,10 +19,7 @@ class SpriteFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder_ = std::filesystem::temp_directory_path() / ("glimmerade-sprite-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_ / "brivane");
-        previousRoot_ = FileUtils::getInstance().getAssetRoot();
-        FileUtils::getInstance().setAssetRoot(folder_.string());
+        std::filesystem::create_directories(folder_.path() / "brivane");
         writePicture("brivane/wide.png", 30, 10);
         writePicture("brivane/tall.png", 8, 20);
     }
@@ -31,18 +27,15 @@ protected:
     {
         AutoreleasePool::getInstance().drain();
         TextureCache::getInstance().removeAllTextures();
-        FileUtils::getInstance().setAssetRoot(previousRoot_);
-        std::filesystem::remove_all(folder_);
     }
     void writePicture(const std::string& name, int width, int height)
     {
         RefPtr<Image> image = Image::create();
         image->initWithRawData(std::vector<uint8_t>(std::size_t(width) * height * 4, 255), width, height);
-        ASSERT_TRUE(image->saveToFile((folder_ / name).string()));
+        ASSERT_TRUE(image->saveToFile((folder_.path() / name).string()));
     }
 
-    std::filesystem::path folder_;
-    std::string previousRoot_;
+    ScopedAssetFolder folder_ { "sprite" };
     ScopedLogCapture log_;
 };
 
