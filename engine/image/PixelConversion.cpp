@@ -1,14 +1,50 @@
 #include "engine/image/PixelConversion.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
-void premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
+bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
 {
-    for (std::size_t index = 0; index < count; ++index, rgba += 4) {
+    std::size_t index = 0;
+    bool opaque = true;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes, with multiplyBytes' exact rounding: x * a + 128 stays below 2^16, and so
+    // does adding its high byte. Every painted tick converts a whole canvas, so this loop is the painting's cost.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i rounding = _mm_set1_epi16(128);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    // Alpha times 255 rounds back to alpha.
+    const __m128i alphaFactor = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const auto premultiplyHalf = [&](__m128i half) {
+        const __m128i alpha
+            = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i factor = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaFactor);
+        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(half, factor), rounding);
+        const __m128i scaled = _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+        // R, G, B, A lanes to B, G, R, A: the bytes of a little-endian 0xAARRGGBB word.
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    };
+    __m128i allBits = _mm_set1_epi8(-1);
+    for (; index + 4 <= count; index += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * index));
+        allBits = _mm_and_si128(allBits, pixels);
+        const __m128i low = premultiplyHalf(_mm_unpacklo_epi8(pixels, zero));
+        const __m128i high = premultiplyHalf(_mm_unpackhi_epi8(pixels, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + index), _mm_packus_epi16(low, high));
+    }
+    // The alpha bytes are the top byte of each pixel.
+    opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(allBits, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
+#endif
+    for (rgba += 4 * index; index < count; ++index, rgba += 4) {
         const uint32_t alpha = rgba[3];
+        opaque = opaque && alpha == 255;
         argb[index] = alpha << 24 | multiplyBytes(rgba[0], alpha) << 16 | multiplyBytes(rgba[1], alpha) << 8
             | multiplyBytes(rgba[2], alpha);
     }
+    return opaque;
 }
 
 std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords)

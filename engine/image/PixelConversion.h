@@ -13,8 +13,9 @@ constexpr uint32_t multiplyBytes(uint32_t x, uint32_t y)
     return (product + (product >> 8)) >> 8;
 }
 
-/// Straight RGBA bytes to premultiplied ARGB32 words (0xAARRGGBB in native order), `count` pixels.
-void premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);
+/// Straight RGBA bytes to premultiplied ARGB32 words (0xAARRGGBB in native order), `count` pixels, each channel
+/// rounded as multiplyBytes. Returns whether every pixel is opaque (alpha 255; true for none).
+bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);
 
 /// Premultiplied ARGB32 rows (`strideWords` apart) back to straight RGBA bytes, rows from the top.
 /// Fully transparent pixels become 0, 0, 0, 0.

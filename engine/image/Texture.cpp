@@ -23,6 +23,14 @@ Texture* Texture::createWithImage(const Image& image, const std::string& fileNam
     return autoreleaseIfInitialised(texture, texture->initWithImage(image, fileName));
 }
 
+Texture* Texture::createWithChangedArea(
+    const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    auto* texture = new Texture;
+    return autoreleaseIfInitialised(
+        texture, texture->initWithChangedArea(image, previous, firstColumn, firstRow, lastColumn, lastRow));
+}
+
 Texture* Texture::createWithSize(int width, int height)
 {
     auto* texture = new Texture;
@@ -53,8 +61,37 @@ bool Texture::initWithImage(const Image& image, const std::string& fileName)
     width_ = image.getWidth();
     height_ = image.getHeight();
     pixels_.resize(std::size_t(width_) * std::size_t(height_));
-    premultiplyRgba(image.getData(), pixels_.size(), pixels_.data());
-    opaque_ = std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; });
+    opaque_ = premultiplyRgba(image.getData(), pixels_.size(), pixels_.data());
+    return wrapPixels();
+}
+
+bool Texture::initWithChangedArea(
+    const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    if (image.isEmpty() || image.getWidth() != previous.width_ || image.getHeight() != previous.height_
+        || previous.pixels_.empty() || &previous == this) {
+        return initWithImage(image);
+    }
+    releaseImages();
+    fileName_.clear();
+    width_ = previous.width_;
+    height_ = previous.height_;
+    pixels_ = previous.pixels_;
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, width_ - 1);
+    bool convertedOpaque = true;
+    if (firstColumn <= lastColumn) {
+        const auto columns = std::size_t(lastColumn - firstColumn + 1);
+        for (int row = std::max(firstRow, 0); row <= std::min(lastRow, height_ - 1); ++row) {
+            const std::size_t first = std::size_t(row) * std::size_t(width_) + std::size_t(firstColumn);
+            convertedOpaque
+                = premultiplyRgba(image.getData() + first * 4, columns, pixels_.data() + first) && convertedOpaque;
+        }
+    }
+    // The copied words are as opaque as they were. Otherwise a see-through word usually turns up at once.
+    opaque_ = previous.opaque_
+        ? convertedOpaque
+        : std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; });
     return wrapPixels();
 }
 

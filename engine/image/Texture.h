@@ -23,6 +23,12 @@ public:
     Texture() = default;
     /// A texture of the whole image, handed to the autorelease pool; null for an empty image.
     static Texture* createWithImage(const Image& image, const std::string& fileName = "");
+    /// The same texture of the whole image, made from `previous`: a texture of the same image's earlier pixels of the
+    /// same size, whose pixels differ only in columns firstColumn..lastColumn of rows firstRow..lastRow (rows from the
+    /// top, all inclusive; nothing when a first is past its last). Only that area is converted, the rest is copied.
+    /// Without a previous of that size, a whole conversion.
+    static Texture* createWithChangedArea(
+        const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow);
 
     /// A transparent texture for a render texture to draw into, handed to the autorelease pool; null unless both
     /// sides are positive.
@@ -31,6 +37,9 @@ public:
     /// Converts the image's straight RGBA; `fileName` is the picture it came from ("" for pixels built in memory).
     /// Returns false for an empty image, leaving the texture empty.
     bool initWithImage(const Image& image, const std::string& fileName = "");
+    /// See createWithChangedArea.
+    bool initWithChangedArea(
+        const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow);
     /// Transparent pixels of the given size (positive), for a render texture to draw into.
     bool initWithSize(int width, int height);
     /// Says the pixels were drawn into, so tinted copies made before are stale.

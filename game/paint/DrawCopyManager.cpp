@@ -29,6 +29,7 @@ struct CopyRow {
 
 } // namespace
 
-void DrawCopyManager::drawCopyData() { paintBatch(CopyRow { *this }); }
+// A copied pixel ends the same however often it is copied, so overlapping brushes are copied once.
+void DrawCopyManager::drawCopyData() { paintJoinedBatch(CopyRow { *this }); }
 
 void DrawCopyManager::onDrawCopyImage(int x, int y) { paintPixel({}, x, y, CopyRow { *this }); }

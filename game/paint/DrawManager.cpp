@@ -45,6 +45,10 @@ void DrawManager::clearDrawImage(const std::string& name)
     for (const DrawImageIcon& icon : initImageCache) {
         if (icon.name == name) {
             icon.image->initWithImageFile(name);
+            // Every row may have changed, so no texture made before shows any of it.
+            if (icon.image.get() == refreshedCanvas) {
+                refreshedCanvas = nullptr;
+            }
         }
     }
 }
@@ -54,9 +58,43 @@ void DrawManager::addSpriteTexture()
     if (!changed || !drawSprite || !InitImage) {
         return;
     }
-    if (engine::Texture* texture = engine::Texture::createWithImage(*InitImage)) {
+    // The canvas changes only through the painters and clearDrawImage, so while the sprite shows the last texture
+    // made from it, that texture differs from the canvas only in the rows written since. Converting just those keeps
+    // a tick's cost near the bytes it paints rather than the whole canvas.
+    engine::Texture* shown = drawSprite->getTexture();
+    const Area& area = writtenSinceRefresh;
+    engine::Texture* texture = shown && InitImage == refreshedCanvas && shown->getPixelsId() == refreshedPixelsId
+        ? engine::Texture::createWithChangedArea(
+            *InitImage, *shown, int(area.firstColumn), int(area.firstRow), int(area.lastColumn), int(area.lastRow))
+        : engine::Texture::createWithImage(*InitImage);
+    if (texture) {
         drawSprite->setTexture(texture);
+        refreshedCanvas = InitImage;
+        refreshedPixelsId = texture->getPixelsId();
+        writtenSinceRefresh = {};
     }
+}
+
+void DrawManager::noteWrittenArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow)
+{
+    if (InitImage == refreshedCanvas) {
+        writtenSinceRefresh.add({ firstColumn, firstRow, lastColumn, lastRow });
+    }
+}
+
+void DrawManager::Area::add(const Area& other)
+{
+    if (other.isEmpty()) {
+        return;
+    }
+    if (isEmpty()) {
+        *this = other;
+        return;
+    }
+    firstColumn = std::min(firstColumn, other.firstColumn);
+    firstRow = std::min(firstRow, other.firstRow);
+    lastColumn = std::max(lastColumn, other.lastColumn);
+    lastRow = std::max(lastRow, other.lastRow);
 }
 
 int64_t DrawManager::paintablePixels() const

@@ -81,6 +81,10 @@ protected:
     /// draw image; canvas and source point at pixel (firstX, y) of the init and draw images. The painter returns
     /// whether it wrote a pixel. Paints nothing without a canvas or a draw image. Clears the changed flag first.
     template <typename RowPainter> void paintBatch(RowPainter&& paintRow);
+    /// As paintBatch, for a painter whose result does not depend on how often or in which order a pixel is painted
+    /// (copying): overlapping spans of one row are joined first, so a pixel under many brushes is painted once.
+    /// paintRow then gets the rectangle of the first span of each joined run.
+    template <typename RowPainter> void paintJoinedBatch(RowPainter&& paintRow);
     /// The same for the single pixel (x, y) of `rect`, if its offset lies in both images; only sets the flag.
     template <typename RowPainter> void paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow);
 
@@ -95,8 +99,43 @@ protected:
     engine::RefPtr<engine::Sprite> drawSprite;
 
 private:
+    /// A stretch of pixels firstX..lastX of sprite row y; rowStart is the pixel offset of (0, y) in both images.
+    struct Span {
+        const DrawRect* rect;
+        int64_t y;
+        int64_t firstX;
+        int64_t lastX;
+        int64_t rowStart;
+    };
+    /// Calls visit(span) for each stretch a painter may touch: each row of each rectangle, in list order, on the
+    /// canvas, inside the circle for circle brushes, and readable in the draw image.
+    template <typename Visit> void forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const;
+    /// Canvas pixels of columns firstColumn..lastColumn in rows firstRow..lastRow (image rows, from the top) were
+    /// written: the next texture refresh converts at least that area. Nothing when a first is past its last.
+    void noteWrittenArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow);
     /// How many pixels from the start of both images' data may be painted: offsets below both data lengths.
     int64_t paintablePixels() const;
+
+    /// Columns and rows (image rows, from the top) of pixels written; a first past its last while none is.
+    struct Area {
+        int64_t firstColumn = 0;
+        int64_t firstRow = 0;
+        int64_t lastColumn = -1;
+        int64_t lastRow = -1;
+
+        bool isEmpty() const { return firstColumn > lastColumn || firstRow > lastRow; }
+        void add(const Area& other);
+    };
+    /// The canvas the sprite's texture was last made from, and that texture's pixels id: while the sprite still shows
+    /// it, only the canvas area written since needs converting again.
+    engine::Image* refreshedCanvas = nullptr;
+    uint64_t refreshedPixelsId = 0;
+    Area writtenSinceRefresh;
+    /// The batch with runs of fill-in bands joined into rectangles, joined spans waiting per sprite row, and the rows
+    /// holding one: reused by every joined pass.
+    std::vector<DrawRect> joinedRects;
+    std::vector<Span> waitingSpans;
+    std::vector<int64_t> waitingRows;
 
     engine::Image* InitImage = nullptr;
     engine::Image* DrawImage = nullptr;
@@ -106,18 +145,12 @@ private:
     DRAWTYPE DrawType = DRAWTYPE_COPY;
 };
 
-template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRow)
+template <typename Visit> void DrawManager::forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const
 {
-    changed = false;
-    if (!InitImage || !DrawImage) {
-        return;
-    }
     const int64_t width = InitImage->getWidth();
     const int64_t height = InitImage->getHeight();
     const int64_t pixels = paintablePixels();
     const int64_t radius = Radius;
-    uint8_t* const canvas = InitImage->getData();
-    const uint8_t* const source = DrawImage->getData();
     // reach[|dy|]: the widest |dx| with dx^2 + dy^2 < Radius^2, so circle rows are spans with no test per pixel.
     std::vector<int64_t> reach(static_cast<std::size_t>(radius));
     for (int64_t dy = 0; dy < radius; ++dy) {
@@ -134,7 +167,7 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
     // Within one rectangle every pixel is visited once and its new bytes depend on that pixel alone, so going row by
     // row from the top gives the same bytes as going column by column while touching memory in ascending order.
     // Rectangles keep batch order: a pixel under several of them is blended once per rectangle.
-    for (const DrawRect& rect : rectBatch) {
+    for (const DrawRect& rect : rects) {
         // Row 0 lies past the data; column W would land on the next row down, at the layer's opposite edge.
         const int64_t firstY = std::max<int64_t>(rect.minY, 1);
         const int64_t lastY = std::min<int64_t>(rect.maxY, height);
@@ -151,13 +184,94 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
                 lastX = std::min(lastX, rect.centerX + reach[std::size_t(dy)]);
             }
             if (firstX <= lastX) {
-                const std::size_t offset = std::size_t(4 * (rowStart + firstX));
-                if (paintRow(rect, int(y), int(firstX), int(lastX), canvas + offset, source + offset)) {
-                    changed = true;
-                }
+                visit(Span { &rect, y, firstX, lastX, rowStart });
             }
         }
     }
+}
+
+template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRow)
+{
+    changed = false;
+    if (!InitImage || !DrawImage) {
+        return;
+    }
+    uint8_t* const canvas = InitImage->getData();
+    const uint8_t* const source = DrawImage->getData();
+    // Written pixels, in sprite rows.
+    Area written;
+    forEachSpan(rectBatch, [&](const Span& span) {
+        const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
+        if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
+            changed = true;
+            written.add({ span.firstX, span.y, span.lastX, span.y });
+        }
+    });
+    // Sprite row y is image row height - y.
+    noteWrittenArea(written.firstColumn, InitImage->getHeight() - written.lastRow, written.lastColumn,
+        InitImage->getHeight() - written.firstRow);
+}
+
+template <typename RowPainter> void DrawManager::paintJoinedBatch(RowPainter&& paintRow)
+{
+    changed = false;
+    if (!InitImage || !DrawImage) {
+        return;
+    }
+    uint8_t* const canvas = InitImage->getData();
+    const uint8_t* const source = DrawImage->getData();
+    // Written pixels, in sprite rows.
+    Area written;
+    const auto paint = [&](const Span& span) {
+        const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
+        if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
+            changed = true;
+            written.add({ span.firstX, span.y, span.lastX, span.y });
+        }
+    };
+    // A fill-in band overlaps the one before it over all but a pixel: the two make one rectangle when they share
+    // their rows and their columns meet, or share their columns and their rows meet.
+    joinedRects.clear();
+    for (const DrawRect& rect : rectBatch) {
+        DrawRect* last = joinedRects.empty() ? nullptr : &joinedRects.back();
+        const auto meet = [](int32_t first, int32_t last, int32_t otherFirst, int32_t otherLast) {
+            return otherFirst <= int64_t(last) + 1 && int64_t(otherLast) + 1 >= first;
+        };
+        if (last && !last->isCircle && !rect.isCircle && last->minY == rect.minY && last->maxY == rect.maxY
+            && meet(last->minX, last->maxX, rect.minX, rect.maxX)) {
+            last->minX = std::min(last->minX, rect.minX);
+            last->maxX = std::max(last->maxX, rect.maxX);
+        } else if (last && !last->isCircle && !rect.isCircle && last->minX == rect.minX && last->maxX == rect.maxX
+            && meet(last->minY, last->maxY, rect.minY, rect.maxY)) {
+            last->minY = std::min(last->minY, rect.minY);
+            last->maxY = std::max(last->maxY, rect.maxY);
+        } else {
+            joinedRects.push_back(rect);
+        }
+    }
+    // One waiting span per row: a span that overlaps or touches it joins it, any other paints it and takes its place.
+    waitingSpans.resize(std::size_t(InitImage->getHeight()) + 1, Span { nullptr, 0, 0, -1, 0 });
+    waitingRows.clear();
+    forEachSpan(joinedRects, [&](const Span& span) {
+        Span& waiting = waitingSpans[std::size_t(span.y)];
+        if (!waiting.rect) {
+            waiting = span;
+            waitingRows.push_back(span.y);
+        } else if (span.firstX <= waiting.lastX + 1 && span.lastX + 1 >= waiting.firstX) {
+            waiting.firstX = std::min(waiting.firstX, span.firstX);
+            waiting.lastX = std::max(waiting.lastX, span.lastX);
+        } else {
+            paint(waiting);
+            waiting = span;
+        }
+    });
+    for (const int64_t y : waitingRows) {
+        paint(waitingSpans[std::size_t(y)]);
+        waitingSpans[std::size_t(y)].rect = nullptr;
+    }
+    // Sprite row y is image row height - y.
+    noteWrittenArea(written.firstColumn, InitImage->getHeight() - written.lastRow, written.lastColumn,
+        InitImage->getHeight() - written.firstRow);
 }
 
 template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow)
@@ -172,5 +286,8 @@ template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect
     const auto offset = std::size_t(4 * pixel);
     if (paintRow(rect, y, x, x, InitImage->getData() + offset, DrawImage->getData() + offset)) {
         changed = true;
+        const int64_t column = pixel % InitImage->getWidth();
+        const int64_t row = pixel / InitImage->getWidth();
+        noteWrittenArea(column, row, column, row);
     }
 }

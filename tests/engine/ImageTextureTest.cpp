@@ -5,6 +5,7 @@
 #include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <pixman.h>
@@ -60,6 +61,61 @@ TEST(ImageTexture, CreateGivesNull_WhenImageIsEmpty)
 {
     RefPtr<Image> empty = Image::create();
     EXPECT_EQ(Texture::createWithImage(*empty, "x.png"), nullptr);
+}
+
+TEST(ImageTexture, ChangedAreaConvertsLikeAFreshTexture_WhateverTheAreaAndOpacity)
+{
+    constexpr int kWidth = 9;
+    constexpr int kHeight = 7;
+    // An area to repaint (columns, rows from the top, inclusive) and its new alpha, over a picture of that alpha.
+    struct Case {
+        const char* name;
+        uint8_t alphaBefore;
+        uint8_t alphaPainted;
+        int firstColumn, firstRow, lastColumn, lastRow;
+    };
+    const Case cases[] = {
+        { "inside", 128, 200, 2, 1, 5, 3 },
+        { "past every edge", 0, 60, -3, -2, 20, 30 },
+        { "nothing", 255, 255, 4, 3, 3, 2 },
+        { "opaque made see-through", 255, 254, 8, 6, 8, 6 },
+        { "see-through only where painted opaque", 255, 255, 0, 0, 8, 6 },
+    };
+    for (const Case& sample : cases) {
+        std::vector<uint8_t> rgba;
+        for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+            const bool seeThrough = std::string(sample.name).find("only where") != std::string::npos && pixel == 40;
+            rgba.insert(rgba.end(),
+                { uint8_t(pixel * 37), uint8_t(pixel * 11), uint8_t(pixel * 5),
+                    seeThrough ? uint8_t(3) : sample.alphaBefore });
+        }
+        RefPtr<Image> image = imageOf(rgba, kWidth, kHeight);
+        RefPtr<Texture> before = Texture::createWithImage(*image);
+        for (int row = std::max(sample.firstRow, 0); row <= std::min(sample.lastRow, kHeight - 1); ++row) {
+            for (int column = std::max(sample.firstColumn, 0); column <= std::min(sample.lastColumn, kWidth - 1);
+                 ++column) {
+                uint8_t* pixel = image->getData() + 4 * (row * kWidth + column);
+                pixel[0] = uint8_t(pixel[0] + 99);
+                pixel[3] = sample.alphaPainted;
+            }
+        }
+        RefPtr<Texture> fresh = Texture::createWithImage(*image);
+        RefPtr<Texture> changed = Texture::createWithChangedArea(
+            *image, *before, sample.firstColumn, sample.firstRow, sample.lastColumn, sample.lastRow);
+        ASSERT_TRUE(changed) << sample.name;
+        EXPECT_TRUE(std::equal(fresh->getPixels(), fresh->getPixels() + kWidth * kHeight, changed->getPixels()))
+            << sample.name;
+        EXPECT_EQ(changed->isOpaque(), fresh->isOpaque()) << sample.name;
+        EXPECT_NE(changed->getPixelsId(), before->getPixelsId()) << sample.name;
+    }
+    // A previous texture of another size is no help: the whole image is converted.
+    RefPtr<Image> wide = imageOf(std::vector<uint8_t>(4 * 2 * 3, 200), 2, 3);
+    RefPtr<Image> narrow = imageOf(std::vector<uint8_t>(4 * 3 * 2, 100), 3, 2);
+    RefPtr<Texture> other = Texture::createWithImage(*wide);
+    RefPtr<Texture> whole = Texture::createWithChangedArea(*narrow, *other, 0, 0, -1, -1);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->getPixelsWide(), 3);
+    EXPECT_EQ(whole->getPixels()[5], Texture::createWithImage(*narrow)->getPixels()[5]);
 }
 
 class TextureCacheFiles : public ::testing::Test {

@@ -111,6 +111,19 @@ protected:
 
     Image* canvas() const { return manager_->getInitImage(); }
 
+    /// The sprite's texture holds exactly what a texture made afresh from the canvas would.
+    static void expectShows(engine::Sprite* sprite, const Image* canvas)
+    {
+        ASSERT_NE(sprite->getTexture(), nullptr);
+        const RefPtr<engine::Texture> fresh = engine::Texture::createWithImage(*canvas);
+        const engine::Texture& shown = *sprite->getTexture();
+        ASSERT_EQ(shown.getPixelsWide(), fresh->getPixelsWide());
+        ASSERT_EQ(shown.getPixelsHigh(), fresh->getPixelsHigh());
+        EXPECT_TRUE(std::equal(
+            fresh->getPixels(), fresh->getPixels() + canvas->getWidth() * canvas->getHeight(), shown.getPixels()));
+        EXPECT_EQ(shown.isOpaque(), fresh->isOpaque());
+    }
+
     std::filesystem::path folder_;
     std::string previousRoot_;
     engine::Scene* scene_ = nullptr;
@@ -355,6 +368,49 @@ TEST_F(PaintTest, ImageCaches_KeepOneCanvasPerPathUntilItIsCleared)
     EXPECT_TRUE(missing->isEmpty());
 }
 
+TEST_F(PaintTest, TextureRefresh_ShowsTheWholeCanvas_AcrossLayersAndResets)
+{
+    // Only what a tick wrote is converted again while the sprite shows the last texture made from its canvas; every
+    // other way the canvas or the sprite changes must still end with the whole canvas on screen.
+    setUpStroke(40, 30, kBlank, kRed, DRAWTYPE_COPY, 4, true);
+    writePicture("other.png", 40, 30, filled({ 0, 255, 0, 128 }));
+    engine::Sprite* otherLayer = engine::Sprite::create();
+    scene_->addChild(otherLayer);
+    const auto stroke
+        = [this](engine::Sprite* layer, const char* canvasName, const char* paintName, Vec2 from, Vec2 to) {
+              manager_->addDrawImage(layer, canvasName, paintName, "", DRAWTYPE_COPY, 4, true);
+              manager_->onBeganTouch(from);
+              manager_->onMovedTouch(to, true);
+              manager_->onEndTouch();
+              ticks(3);
+              expectShows(layer, manager_->getInitImageIcon(canvasName));
+          };
+    stroke(sprite_, "canvas.png", "paint.png", { 2, 2 }, { 30, 10 });
+    stroke(sprite_, "canvas.png", "paint.png", { 35, 28 }, { 5, 25 });
+    stroke(otherLayer, "other.png", "paint.png", { 20, 5 }, { 20, 25 });
+    stroke(sprite_, "canvas.png", "other.png", { 10, 15 }, { 38, 15 });
+
+    // A room's reset: the sprite shows the blank file again and the canvas is reloaded.
+    sprite_->setTexture("canvas.png");
+    manager_->clearDrawImage("canvas.png");
+    stroke(sprite_, "canvas.png", "paint.png", { 20, 20 }, { 22, 4 });
+    // The sprite made to show another picture while its canvas stays painted.
+    sprite_->setTexture("other.png");
+    stroke(sprite_, "canvas.png", "paint.png", { 3, 3 }, { 4, 4 });
+    // A canvas painted with no sprite to show it, then shown again.
+    manager_->addDrawImage(nullptr, "canvas.png", "other.png", "", DRAWTYPE_COPY, 4, true);
+    manager_->onBeganTouch({ 30, 25 });
+    ticks(1);
+    stroke(sprite_, "canvas.png", "paint.png", { 1, 29 }, { 2, 28 });
+    // Painting that makes the whole canvas opaque.
+    stroke(otherLayer, "other.png", "paint.png", { 0, 0 }, { 0, 0 });
+    manager_->addDrawImage(otherLayer, "other.png", "paint.png", "", DRAWTYPE_COPY, 40, false);
+    manager_->onBeganTouch({ 20, 15 });
+    ticks(1);
+    expectShows(otherLayer, manager_->getInitImageIcon("other.png"));
+    EXPECT_TRUE(otherLayer->getTexture()->isOpaque());
+}
+
 // The painters pixel by pixel, as defined: rectangles in batch order, x outer, y inner, every offset on the canvas's
 // size (all three pictures share it here). Columns stop short of W.
 void paintByDefinition(std::vector<uint8_t>& canvas, const std::vector<uint8_t>& draw,
@@ -421,11 +477,16 @@ TEST_F(PaintTest, RowByRowPainting_GivesTheBytesOfThePixelByPixelDefinition)
         return Vec2 { std::uniform_real_distribution<float>(-20, kWidth + 20)(random),
             std::uniform_real_distribution<float>(-20, kHeight + 20)(random) };
     };
-    for (DRAWTYPE kind : { DRAWTYPE_COPY, DRAWTYPE_COVER, DRAWTYPE_CLEAR }) {
+    // The copy kind twice: with the stencil, and without (all allowed).
+    const std::pair<DRAWTYPE, const char*> strokes[] = { { DRAWTYPE_COPY, "range.png" },
+        { DRAWTYPE_COVER, "range.png" }, { DRAWTYPE_CLEAR, "range.png" }, { DRAWTYPE_COPY, "" } };
+    for (const auto& [kind, rangeName] : strokes) {
         const int radius = std::uniform_int_distribution<int>(1, 12)(random);
-        manager_->addDrawImage(sprite_, "canvas.png", "paint.png", "range.png", kind, radius, true);
+        manager_->addDrawImage(sprite_, "canvas.png", "paint.png", rangeName, kind, radius, true);
         const Image* range = manager_->getRangeImage();
-        const std::vector<uint8_t> stencil(range->getData(), range->getData() + range->getDataLen());
+        const std::vector<uint8_t> stencil = range
+            ? std::vector<uint8_t>(range->getData(), range->getData() + range->getDataLen())
+            : std::vector<uint8_t>(std::size_t(kWidth) * kHeight * 4, 255);
         const Image* paint = manager_->getDrawImage();
         const std::vector<uint8_t> source(paint->getData(), paint->getData() + paint->getDataLen());
         manager_->onBeganTouch(point());
@@ -440,6 +501,7 @@ TEST_F(PaintTest, RowByRowPainting_GivesTheBytesOfThePixelByPixelDefinition)
             paintByDefinition(expected, source, stencil, kWidth, kHeight, batch, radius, kind);
             ticks(1);
             ASSERT_TRUE(std::equal(expected.begin(), expected.end(), canvas()->getData())) << "kind " << kind;
+            expectShows(sprite_, canvas());
         }
     }
 }
