@@ -14,6 +14,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -122,7 +123,8 @@ TEST(MonkeyScript, ReplaysToTheSameDump_InAnotherProcess)
         GTEST_SKIP() << "needs a process of its own, as ctest gives every test";
     }
     gamePlayedHere = true;
-    const std::string folder = ::testing::TempDir() + "monkey-replay-";
+    // Other builds' tests may run at the same time.
+    const std::string folder = ::testing::TempDir() + "monkey-replay-" + std::to_string(getpid()) + "-";
     host::HostOptions options;
     options.windowSize = { 768, 1024 };
     options.seed = 7;
