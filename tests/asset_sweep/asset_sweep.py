@@ -180,6 +180,11 @@ def main():
     failures = [result for result in results if result[2] not in ("ok", "stopped")]
     stopped = sum(1 for result in results if result[2] == "stopped")
     named = {(name, mode) for name, mode, _, _, logged in results if logged}
+    for name, mode, outcome, err, _ in results:
+        if outcome == "stopped":
+            reasons = [line.strip() for line in err.splitlines() if "never visited" in line or
+                       any(stop in line for stop in CLEAN_STOPS)]
+            print("STOP %s %s: %s" % (name, mode, "; ".join(dict.fromkeys(reasons))))
     for name, mode, outcome, err, _ in failures:
         tail = "\n    ".join(err.strip().splitlines()[-12:])
         print("FAIL %s %s: %s\n    %s" % (name, mode, outcome, tail))
