@@ -1,5 +1,6 @@
-// A room switch as the menu's arrows make it, once the loading picture is up: `replaceLayer` tearing the old room
-// down and building the next one (backdrop, girl, controller with its shelf, menu, particles), on its first visit:
+// A room switch as the menu's arrows make it, once the loading picture is up (the tap before it, which keeps the
+// made-up face when the makeup room is left, is not timed): `replaceLayer` tearing the old room down and building the
+// next one (backdrop, girl, controller with its shelf, menu, particles), on its first visit:
 // the texture cache holds what the start screen preloaded and what the room being left shows, nothing else. Each
 // room is entered from the one before it in play (spa from makeup, makeup from spa, dress-up from makeup, show
 // from dress-up), at 768 x 1024 and 1536 x 2048. Against loading the same files alone: every picture the switch
@@ -88,6 +89,7 @@ public:
         if (GameScene::_houseIndex == room) {
             return;
         }
+        keepFace(room);
         switchTo(room);
         stage_.stepFrames(kSettleFrames);
         drawNextFrame();
@@ -103,12 +105,17 @@ public:
             }
         }
     }
-    /// The switch itself, as `replaceUpdate` makes it; the makeup room keeps its face first, as `setLoading` does.
-    void switchTo(houseType room)
+    /// What the menu's tap does before the loading picture: leaving the makeup room for the dress-up room, the face
+    /// is kept.
+    static void keepFace(houseType room)
     {
         if (room == HOUSE_DRESSUP && FaceKeepingRoom::current) {
             FaceKeepingRoom::current->decodePrintScreenFace();
         }
+    }
+    /// The switch itself, as `replaceUpdate` makes it.
+    static void switchTo(houseType room)
+    {
         GameScene::_houseIndex = room;
         GameScene::gameScene->replaceLayer();
     }
@@ -140,6 +147,7 @@ const SwitchFiles& switchFiles(const benchmark::State& state)
         SwitchStage stage(state);
         stage.enter(previousInPlay(room));
         stage.forgetUnshownPictures();
+        SwitchStage::keepFace(room);
         std::vector<std::string> opened;
         {
             bench::OpenedFiles watch(bench::GameStage::assetFolder());
@@ -175,6 +183,7 @@ void BM_RoomSwitch(benchmark::State& state)
     for (auto _ : state) {
         stage.enter(previousInPlay(room));
         stage.forgetUnshownPictures();
+        SwitchStage::keepFace(room);
         const auto start = std::chrono::steady_clock::now();
         stage.switchTo(room);
         state.SetIterationTime(millisecondsSince(start) / 1000);

@@ -2,6 +2,9 @@
 // the wall clock waits through), the start screen built with its title files, the 168 item pictures it preloads
 // (those that exist) and its sounds decoded by SDL_mixer as on the desktop (dummy audio driver), then the first
 // start-screen frame drawn. Against decoding the same picture files (each once) with libpng alone into memory.
+// Both are timed on the engine thread's CPU clock: SDL's audio thread wakes every 23 ms to mix the title music, and on
+// a loaded machine that shares its core each wake-up preempts the engine thread for a whole time slice, which is the
+// machine's cost, not the start-up's (the engine thread does every decode itself).
 // Counters: "pictures" distinct PNG files the start-up opened, "opens" every PNG opened (a picture opened twice is
 // decoded twice), "sounds" sound files opened.
 #include "bench/support/GameStage.h"
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -21,6 +25,13 @@
 namespace {
 
 constexpr int kMaxFrames = 600;
+
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 bool showsStartScreen(const engine::Scene* scene)
 {
@@ -99,16 +110,13 @@ void BM_StartUp(benchmark::State& state)
 {
     const StartUpFiles& files = startUpFiles(state);
     for (auto _ : state) {
-        state.PauseTiming();
         auto stage = newStage(state);
-        state.ResumeTiming();
+        const double start = threadSeconds();
         if (!startUp(*stage)) {
             state.SkipWithError("the start screen never showed");
             break;
         }
-        state.PauseTiming();
-        stage.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(threadSeconds() - start);
     }
     countFiles(state, files);
 }
@@ -119,9 +127,11 @@ void BM_LibpngDecodeOfStartUpPictures(benchmark::State& state)
     const std::string root = bench::GameStage::assetFolder() + "/";
     int64_t bytes = 0;
     for (auto _ : state) {
+        const double start = threadSeconds();
         for (const std::string& picture : files.pictures) {
             bytes += int64_t(bench::decodeWithLibpng(root + picture));
         }
+        state.SetIterationTime(threadSeconds() - start);
     }
     state.SetBytesProcessed(bytes);
     countFiles(state, files);
@@ -129,7 +139,7 @@ void BM_LibpngDecodeOfStartUpPictures(benchmark::State& state)
 
 void windowSizes(benchmark::internal::Benchmark* benchmark)
 {
-    benchmark->Args({ 768, 1024 })->Args({ 1536, 2048 })->Unit(benchmark::kMillisecond);
+    benchmark->Args({ 768, 1024 })->Args({ 1536, 2048 })->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 BENCHMARK(BM_LibpngDecodeOfStartUpPictures)->Apply(windowSizes);

@@ -47,8 +47,29 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
     return opaque;
 }
 
+namespace {
+
+// straight[alpha][channel]: the channel divided by alpha, rounded, and clamped because a composite may leave a channel
+// slightly above its alpha. A table, since three divisions a pixel made a photo's conversion take longer than its
+// capture; row 0 is unused (a fully transparent pixel becomes 0, 0, 0, 0).
+struct StraightTable {
+    StraightTable()
+    {
+        for (uint32_t alpha = 1; alpha < 256; ++alpha) {
+            for (uint32_t channel = 0; channel < 256; ++channel) {
+                const uint32_t value = (channel * 255 + alpha / 2) / alpha;
+                bytes[alpha][channel] = uint8_t(value > 255 ? 255 : value);
+            }
+        }
+    }
+    uint8_t bytes[256][256] = {};
+};
+
+} // namespace
+
 std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords)
 {
+    static const StraightTable table;
     std::vector<uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
     uint8_t* out = rgba.data();
     for (int row = 0; row < height; ++row) {
@@ -56,18 +77,10 @@ std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int he
         for (int column = 0; column < width; ++column, out += 4) {
             const uint32_t pixel = word[column];
             const uint32_t alpha = pixel >> 24;
-            if (alpha == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            // Rounded, and clamped because a composite may leave a channel slightly above its alpha.
-            const auto straight = [alpha](uint32_t channel) {
-                const uint32_t value = (channel * 255 + alpha / 2) / alpha;
-                return uint8_t(value > 255 ? 255 : value);
-            };
-            out[0] = straight((pixel >> 16) & 0xff);
-            out[1] = straight((pixel >> 8) & 0xff);
-            out[2] = straight(pixel & 0xff);
+            const uint8_t* straight = table.bytes[alpha];
+            out[0] = straight[(pixel >> 16) & 0xff];
+            out[1] = straight[(pixel >> 8) & 0xff];
+            out[2] = straight[pixel & 0xff];
             out[3] = uint8_t(alpha);
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/image/PixelConversion.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
@@ -8,6 +9,7 @@ namespace {
 
 using engine::multiplyBytes;
 using engine::premultiplyRgba;
+using engine::unpremultiplyToRgba;
 
 uint32_t expectedWord(const uint8_t* rgba)
 {
@@ -52,6 +54,34 @@ TEST(PixelConversion, PremultiplyTellsOpaque_OnlyWhenEveryAlphaIs255)
         EXPECT_EQ(premultiplyRgba(rgba.data(), sample.count, argb.data()), sample.opaque)
             << sample.count << " pixels, see-through at " << sample.seeThrough;
         EXPECT_EQ(argb[sample.count], 0u) << "nothing written past the last pixel";
+    }
+}
+
+TEST(PixelConversion, UnpremultiplyRoundsAndClampsEveryChannelAndAlphaPair_SkippingTheStride)
+{
+    // Row `alpha` holds every channel value at that alpha (those above it, which composites can leave, clamp to 255),
+    // followed by two words of padding that must not be read into the result.
+    constexpr int kWidth = 256;
+    constexpr std::size_t kStride = kWidth + 2;
+    std::vector<uint32_t> argb(kStride * 256, 0xdeadbeefu);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (uint32_t channel = 0; channel < 256; ++channel) {
+            argb[alpha * kStride + channel] = alpha << 24 | channel << 16 | (255 - channel) << 8 | (channel / 2);
+        }
+    }
+    const std::vector<uint8_t> rgba = unpremultiplyToRgba(argb.data(), kWidth, 256, kStride);
+    ASSERT_EQ(rgba.size(), std::size_t(kWidth) * 256 * 4);
+    const auto straight = [](uint32_t channel, uint32_t alpha) {
+        return alpha == 0 ? 0u : std::min(255u, (channel * 255 + alpha / 2) / alpha);
+    };
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (uint32_t channel = 0; channel < 256; ++channel) {
+            const uint8_t* pixel = &rgba[(alpha * kWidth + channel) * 4];
+            ASSERT_EQ(pixel[0], straight(channel, alpha)) << "alpha " << alpha << " channel " << channel;
+            ASSERT_EQ(pixel[1], straight(255 - channel, alpha)) << "alpha " << alpha << " channel " << channel;
+            ASSERT_EQ(pixel[2], straight(channel / 2, alpha)) << "alpha " << alpha << " channel " << channel;
+            ASSERT_EQ(pixel[3], alpha);
+        }
     }
 }
 
