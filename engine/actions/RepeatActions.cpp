@@ -5,7 +5,7 @@
 namespace engine {
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
-    : ActionInterval(static_cast<float>(static_cast<double>(action->getDuration()) * times))
+    : SerialAction(static_cast<float>(static_cast<double>(action->getDuration()) * times), times)
     , action_(action)
     , times_(times)
 {
@@ -17,46 +17,6 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times)
 }
 
 Repeat* Repeat::clone() const { return create(action_->clone(), times_); }
-
-void Repeat::startWithTarget(Node* target)
-{
-    clock_.stop(*action_);
-    ActionInterval::startWithTarget(target);
-    roundsDone_ = 0;
-}
-
-void Repeat::stop()
-{
-    clock_.stop(*action_);
-    ActionInterval::stop();
-}
-
-void Repeat::step(float dt)
-{
-    elapsed_ += dt;
-    advance(dt);
-}
-
-void Repeat::update(float progress)
-{
-    const double time = static_cast<double>(progress) * duration_;
-    if (time > elapsed_) {
-        const float dt = static_cast<float>(time - elapsed_);
-        elapsed_ = time;
-        advance(dt);
-    }
-}
-
-void Repeat::advance(float dt)
-{
-    while (roundsDone_ < times_) {
-        if (!clock_.advance(*action_, target_, dt, dt)) {
-            return;
-        }
-        ++roundsDone_;
-    }
-    done_ = true;
-}
 
 RepeatForever::RepeatForever(FiniteTimeAction* action)
     : ActionInterval(action->getDuration())

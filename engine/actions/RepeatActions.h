@@ -2,32 +2,26 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ChildClock.h"
+#include "engine/actions/SerialAction.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
 
 /// Runs an action a number of times in a row, each round starting from where the last one left the target.
 /// Time splits exactly between rounds. Retains the action.
-class Repeat : public ActionInterval {
+class Repeat : public SerialAction {
 public:
     /// Null when the action is null.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    /// Under an easing: runs the rounds up to progress x duration, forwards only.
-    void update(float progress) override;
     Repeat* clone() const override;
 
 private:
     Repeat(FiniteTimeAction* action, unsigned times);
-    void advance(float dt);
+    FiniteTimeAction& actionOfTurn(size_t /*turn*/) const override { return *action_; }
 
     RefPtr<FiniteTimeAction> action_;
     unsigned times_;
-    unsigned roundsDone_ = 0;
-    ChildClock clock_;
 };
 
 /// Runs an action over and over until stopped; never done. An action of no duration runs once per frame.

@@ -15,7 +15,7 @@ float totalDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions)
 } // namespace
 
 Sequence::Sequence(std::vector<RefPtr<FiniteTimeAction>> actions)
-    : ActionInterval(totalDuration(actions))
+    : SerialAction(totalDuration(actions), actions.size())
     , actions_(std::move(actions))
 {
 }
@@ -44,50 +44,6 @@ Sequence* Sequence::clone() const
         copies.emplace_back(action->clone());
     }
     return autoreleased(new Sequence(std::move(copies)));
-}
-
-void Sequence::startWithTarget(Node* target)
-{
-    if (current_ < actions_.size()) {
-        clock_.stop(*actions_[current_]);
-    }
-    ActionInterval::startWithTarget(target);
-    current_ = 0;
-}
-
-void Sequence::stop()
-{
-    if (current_ < actions_.size()) {
-        clock_.stop(*actions_[current_]);
-    }
-    ActionInterval::stop();
-}
-
-void Sequence::step(float dt)
-{
-    elapsed_ += dt;
-    advance(dt);
-}
-
-void Sequence::update(float progress)
-{
-    const double time = static_cast<double>(progress) * duration_;
-    if (time > elapsed_) {
-        const float dt = static_cast<float>(time - elapsed_);
-        elapsed_ = time;
-        advance(dt);
-    }
-}
-
-void Sequence::advance(float dt)
-{
-    while (current_ < actions_.size()) {
-        if (!clock_.advance(*actions_[current_], target_, dt, dt)) {
-            return;
-        }
-        ++current_;
-    }
-    done_ = true;
 }
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
-#include "engine/actions/ChildClock.h"
+#include "engine/actions/SerialAction.h"
 #include "engine/base/RefPtr.h"
 
 #include <concepts>
@@ -14,7 +13,7 @@ namespace engine {
 /// Runs actions one after another; its duration is the sum of theirs. Time splits exactly: what is left of
 /// a step when one action ends goes to the next, and instant actions run on the frame their time falls on.
 /// Each action starts (takes its start values) when its turn comes. Retains its actions.
-class Sequence : public ActionInterval {
+class Sequence : public SerialAction {
 public:
     /// Null entries are skipped, so the variadic form may end with nullptr.
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -26,20 +25,13 @@ public:
         return create({ static_cast<FiniteTimeAction*>(actions)... });
     }
 
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void step(float dt) override;
-    /// Under an easing: runs the actions up to progress x duration, forwards only.
-    void update(float progress) override;
     Sequence* clone() const override;
 
 private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
-    void advance(float dt);
+    FiniteTimeAction& actionOfTurn(size_t turn) const override { return *actions_[turn]; }
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
-    size_t current_ = 0;
-    ChildClock clock_;
 };
 
 } // namespace engine
