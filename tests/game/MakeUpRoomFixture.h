@@ -48,10 +48,8 @@ protected:
     void TearDown() override
     {
         HeadlessFixture::TearDown();
-        if (engine::RenderTexture* face = GameData::getInstance()->getMakeUpRender()) {
-            face->release();
-            GameData::getInstance()->setMakeUpRender(nullptr);
-        }
+        // The makeup room keeps the face picture itself; the game state only names it.
+        GameData::getInstance()->setMakeUpRender(nullptr);
         RoomHostHooks::reset();
         DropMediator::_curListType = 0;
         GameOther::isMenuTouch = true;
