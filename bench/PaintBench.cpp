@@ -129,7 +129,8 @@ void BM_MemcpyOfCanvas(benchmark::State& state)
 }
 
 // A new premultiplied texture from the whole canvas on the sprite; the drain frees the one it replaces, as the
-// frame's end does.
+// frame's end does. The sprite is emptied first: while it shows the manager's last texture of the canvas, a refresh
+// converts only what was written since, which here is nothing.
 void BM_TextureRefresh(benchmark::State& state)
 {
     PaintStage& paint = stage();
@@ -137,6 +138,7 @@ void BM_TextureRefresh(benchmark::State& state)
     paint.queueCircles(1);
     paint.manager->update(kTick);
     for (auto _ : state) {
+        paint.sprite->setTexture(nullptr);
         paint.manager->addSpriteTexture();
         engine::AutoreleasePool::getInstance().drain();
     }
