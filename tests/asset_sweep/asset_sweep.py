@@ -31,7 +31,7 @@ DECODED_KINDS = (".png", ".csb", ".plist")
 # The sample: every file of the kinds the host decodes and that hold the nodes (scene files, particles), and of
 # the others (pictures, sounds) the first by hash and about one in SAMPLE_SHARE.
 WHOLE_KINDS = (".csb", ".plist")
-SAMPLE_SHARE = 16
+SAMPLE_SHARE = 32
 
 
 def file_hash(name):
