@@ -4,9 +4,10 @@
 // across the layer and slowly up and down it; a tick paints every third frame as the scheduler's 0.05 s do, then
 // the finger lifts and the ticks paint what is left and release the stroke. Each tick is followed by the frame's
 // autorelease drain, which frees the texture it replaced. Against memcpy of the same bytes: per tick the bytes the
-// painter writes (4 a painted pixel, a pixel under two brushes counted twice) and, when it changed any, the canvas
-// the texture is rebuilt from. Counters: "ticks" per stroke, "ticks_per_s" ticks per second of work, "setup_ms"
-// setting the stroke up (its paint picture is decoded anew each stroke, since a drained stroke releases it).
+// painter is asked to write (4 a painted pixel, a pixel under two brushes counted twice) and, when it changed any,
+// the canvas the texture is rebuilt from. Counters: "ticks" per stroke, "ticks_per_s" ticks per second of work,
+// "setup_ms" setting the stroke up (its paint picture is decoded anew each stroke, since a drained stroke releases
+// it), and on the baseline "distinct_share" the share of those bytes left when each pixel of a tick counts once.
 #include "bench/support/GameStage.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/Image.h"
@@ -72,28 +73,38 @@ engine::Vec2 tipAt(const engine::Size& layer, int radius, int frame)
         bounce(kPixelsPerFrame / 8, frame, margin, layer.height - margin) };
 }
 
-// The pixels the painter writes for a batch, by the painters' rules: rows 1 to H, columns 0 to W - 1, circles
-// strictly inside the radius.
-int64_t paintedPixels(const std::deque<DrawRect>& queue, std::size_t count, int width, int height, int radius)
+// Bytes a tick moves: what the painter is asked to write (4 a pixel, a pixel under two brushes counted twice), the
+// distinct pixels among them, and the canvas the new texture is made from.
+struct TickBytes {
+    int64_t painted = 0;
+    int64_t distinct = 0;
+    int64_t refreshed = 0;
+};
+
+// The pixels of a batch by the painters' rules: rows 1 to H, columns 0 to W - 1, circles strictly inside the radius.
+TickBytes batchBytes(const std::deque<DrawRect>& queue, std::size_t count, const engine::Image& canvas, int radius)
 {
-    int64_t pixels = 0;
+    const int width = canvas.getWidth();
+    const int height = canvas.getHeight();
+    std::vector<bool> seen(std::size_t(width) * std::size_t(height + 1));
+    TickBytes bytes;
     for (std::size_t index = 0; index < std::min(count, queue.size()); ++index) {
         const DrawRect& rect = queue[index];
         for (int y = std::max(rect.minY, 1); y <= std::min(rect.maxY, height); ++y) {
             for (int x = std::max(rect.minX, 0); x <= std::min(rect.maxX, width - 1); ++x) {
                 const int dx = x - rect.centerX, dy = y - rect.centerY;
-                pixels += !rect.isCircle || dx * dx + dy * dy < radius * radius;
+                if (!rect.isCircle || dx * dx + dy * dy < radius * radius) {
+                    bytes.painted += 4;
+                    auto pixel = seen[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                    bytes.distinct += pixel ? 0 : 4;
+                    pixel = true;
+                }
             }
         }
     }
-    return pixels;
+    bytes.refreshed = bytes.painted > 0 ? int64_t(canvas.getDataLen()) : 0;
+    return bytes;
 }
-
-// Bytes a tick moves: what the painter writes, then the canvas the new texture is made from.
-struct TickBytes {
-    int64_t painted = 0;
-    int64_t refreshed = 0;
-};
 
 class StrokeStage {
 public:
@@ -143,9 +154,7 @@ public:
         begin();
         const engine::Image* canvas = manager_->getInitImage();
         paint([&](const DrawImageManager& manager) {
-            const int64_t painted
-                = paintedPixels(manager.getRectQueue(), 100, canvas->getWidth(), canvas->getHeight(), stroke_.radius);
-            ticks.push_back({ painted * 4, painted > 0 ? int64_t(canvas->getDataLen()) : 0 });
+            ticks.push_back(batchBytes(manager.getRectQueue(), 100, *canvas, stroke_.radius));
         });
         return ticks;
     }
@@ -225,6 +234,11 @@ void BM_MemcpyOfStrokeBytes(benchmark::State& state, const Stroke& stroke)
     }
     state.SetBytesProcessed(state.iterations() * totalBytes(ticks));
     state.counters["ticks"] = double(ticks.size());
+    int64_t distinct = 0;
+    for (const TickBytes& tick : ticks) {
+        distinct += tick.distinct + tick.refreshed;
+    }
+    state.counters["distinct_share"] = double(distinct) / double(std::max<int64_t>(totalBytes(ticks), 1));
 }
 
 BENCHMARK_CAPTURE(BM_MemcpyOfStrokeBytes, lipstick, kLipstick)->Unit(benchmark::kMillisecond);
