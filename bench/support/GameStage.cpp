@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace bench {
@@ -86,14 +87,23 @@ const std::string& GameStage::assetFolder()
 
 const std::string& GameStage::scratchFolder()
 {
-    static const std::string folder = [] {
-        const auto path
-            = std::filesystem::temp_directory_path() / ("glimmerade-gamebench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        std::atexit([] { std::filesystem::remove_all(scratchFolder()); });
-        return path.string();
-    }();
-    return folder;
+    // Made on first use and removed, with whatever the benches left in it, when the process ends.
+    struct Scratch {
+        Scratch()
+            : path((std::filesystem::temp_directory_path() / ("glimmerade-gamebench-" + std::to_string(::getpid())))
+                       .string())
+        {
+            std::filesystem::create_directories(path);
+        }
+        ~Scratch()
+        {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+        std::string path;
+    };
+    static const Scratch scratch;
+    return scratch.path;
 }
 
 } // namespace bench
