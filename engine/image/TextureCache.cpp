@@ -1,14 +1,46 @@
 #include "engine/image/TextureCache.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/image/Image.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace engine {
+namespace {
+
+// A few decoders are enough to hide a room's pictures behind its loading picture; the rest of the machine is
+// left to the engine thread and the photo writer.
+constexpr unsigned kMostPrefetchThreads = 4;
+
+unsigned prefetchThreads()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostPrefetchThreads);
+}
+
+} // namespace
 
 TextureCache& TextureCache::getInstance()
 {
     // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
     static auto* instance = new TextureCache();
     return *instance;
+}
+
+TextureCache::TextureCache()
+    : prefetch_(prefetchThreads())
+{
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& fileNames)
+{
+    auto& files = FileUtils::getInstance();
+    for (const std::string& fileName : fileNames) {
+        if (!getTextureForKey(fileName) && files.isFileExist(fileName)) {
+            prefetch_.request(files.fullPathForFilename(fileName));
+        }
+    }
 }
 
 Texture* TextureCache::addImage(const std::string& fileName)
@@ -18,7 +50,15 @@ Texture* TextureCache::addImage(const std::string& fileName)
     }
     auto* image = new Image;
     auto* texture = new Texture;
-    const bool loaded = image->initWithImageFile(fileName) && texture->initWithImage(*image, fileName);
+    // Keyed by the path, so a prefetch made under another asset folder is never taken for this one.
+    std::optional<PngPixels> prefetched;
+    if (prefetch_.getPendingCount() > 0) {
+        prefetched = prefetch_.take(FileUtils::getInstance().fullPathForFilename(fileName));
+    }
+    const bool decoded = prefetched
+        ? image->initWithRawData(std::move(prefetched->rgba), prefetched->width, prefetched->height)
+        : image->initWithImageFile(fileName);
+    const bool loaded = decoded && texture->initWithImage(*image, fileName);
     image->release();
     if (!loaded) {
         texture->release();
@@ -37,11 +77,16 @@ Texture* TextureCache::getTextureForKey(const std::string& fileName) const
 
 void TextureCache::removeTextureForKey(const std::string& fileName) { textures_.erase(fileName); }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures()
+{
+    textures_.clear();
+    prefetch_.clear();
+}
 
 void TextureCache::removeUnusedTextures()
 {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
+    prefetch_.clear();
 }
 
 } // namespace engine

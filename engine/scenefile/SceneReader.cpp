@@ -85,11 +85,16 @@ std::optional<std::string> checkTimeline(const schema::Timeline& timeline)
     return std::nullopt;
 }
 
-// The verified file, or null after the one log line that says why not.
-const schema::SceneFile* verifiedFile(const uint8_t* data, std::size_t size, const std::string& nameForLog)
+enum class Report { Log, Quiet };
+
+// The verified file, or null after the one log line that says why not (unless quiet).
+const schema::SceneFile* verifiedFile(
+    const uint8_t* data, std::size_t size, const std::string& nameForLog, Report report = Report::Log)
 {
-    const auto reject = [&nameForLog](const std::string& why) -> const schema::SceneFile* {
-        log("SCENE: cannot load %s (%s)", nameForLog.c_str(), why.c_str());
+    const auto reject = [&nameForLog, report](const std::string& why) -> const schema::SceneFile* {
+        if (report == Report::Log) {
+            log("SCENE: cannot load %s (%s)", nameForLog.c_str(), why.c_str());
+        }
         return nullptr;
     };
     if (!data || size < sizeof(flatbuffers::uoffset_t) + flatbuffers::kFileIdentifierLength) {
@@ -220,6 +225,20 @@ std::vector<FrameEvent> eventsOf(const schema::Timeline& timeline)
     return events;
 }
 
+void collectPictures(const schema::NodeData& data, std::vector<std::string>& pictures)
+{
+    if (const schema::SpriteFrame* frame = data.frame()) {
+        pictures.push_back(frame->file()->str());
+    } else if (data.texture() && data.texture()->size() > 0) {
+        pictures.push_back(data.texture()->str());
+    }
+    if (data.children()) {
+        for (const schema::NodeData* child : *data.children()) {
+            collectPictures(*child, pictures);
+        }
+    }
+}
+
 std::optional<std::vector<uint8_t>> readSceneFile(const std::string& fileName)
 {
     auto bytes = FileUtils::getInstance().readFile(fileName);
@@ -241,6 +260,19 @@ Timeline* SceneReader::createTimeline(const std::string& fileName)
 {
     const auto bytes = readSceneFile(fileName);
     return bytes ? createTimelineFromData(bytes->data(), bytes->size(), fileName) : nullptr;
+}
+
+void SceneReader::prefetchPictures(const std::string& fileName)
+{
+    const auto bytes = FileUtils::getInstance().readFile(fileName);
+    const schema::SceneFile* file
+        = bytes ? verifiedFile(bytes->data(), bytes->size(), fileName, Report::Quiet) : nullptr;
+    if (!file) {
+        return;
+    }
+    std::vector<std::string> pictures;
+    collectPictures(*file->root(), pictures);
+    TextureCache::getInstance().prefetch(pictures);
 }
 
 Node* SceneReader::createNodeFromData(const uint8_t* data, std::size_t size, const std::string& nameForLog)

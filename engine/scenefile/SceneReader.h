@@ -27,6 +27,9 @@ public:
     /// The file's timeline, autoreleased and not running; a file without one gives an empty timeline
     /// (no frames). Run it on the root of a tree made from the same file.
     static Timeline* createTimeline(const std::string& fileName);
+    /// Starts decoding the pictures of the file's sprites in the background (TextureCache::prefetch), so that a
+    /// createNode soon after only takes them. Silent: a missing or broken file is reported when it is loaded.
+    static void prefetchPictures(const std::string& fileName);
 
     /// The same from bytes in memory; `nameForLog` names them in the log line.
     static Node* createNodeFromData(const uint8_t* data, std::size_t size, const std::string& nameForLog);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <pixman.h>
 
@@ -160,6 +161,37 @@ TEST_F(TextureCacheFiles, FailedLoadIsNotCached_WhenFileAppearsLater)
 
     writePicture("brivane/late.png", 9);
     EXPECT_NE(cache.addImage("brivane/late.png"), nullptr);
+}
+
+TEST_F(TextureCacheFiles, PrefetchedPicturesLoadAsTheFilesDo_AndFailuresAreReportedOnLoadOnly)
+{
+    writePicture("brivane/a.png", 40);
+    writePicture("brivane/b.png", 255);
+    std::ofstream(folder_.path() / "brivane/broken.png") << "not a picture";
+    TextureCache& cache = TextureCache::getInstance();
+    ScopedLogCapture log;
+    cache.prefetch({ "brivane/a.png", "brivane/b.png", "brivane/broken.png", "brivane/missing.png", "brivane/a.png" });
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(cache.getTextureCount(), 0u) << "nothing enters the cache before it is asked for";
+    EXPECT_EQ(cache.getPrefetchCount(), 3u) << "a name asked twice is decoded once; a missing file not at all";
+
+    Texture* a = cache.addImage("brivane/a.png");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->getFileName(), "brivane/a.png");
+    EXPECT_EQ(a->getPixelsWide(), 3);
+    EXPECT_EQ(a->getPixels()[0], Texture::createWithImage(*imageOf(std::vector<uint8_t>(24, 40), 3, 2))->getPixels()[0])
+        << "premultiplied as a texture loaded from the file";
+    EXPECT_EQ(cache.addImage("brivane/broken.png"), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("IMAGE: cannot decode brivane/broken.png", 0), 0u) << log.lines[0];
+    EXPECT_EQ(cache.getPrefetchCount(), 1u);
+
+    // A drop of the cache drops what was not taken; a later load reads the file again.
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getPrefetchCount(), 0u);
+    writePicture("brivane/b.png", 7);
+    ASSERT_TRUE(cache.addImage("brivane/b.png"));
+    EXPECT_EQ(cache.getTextureForKey("brivane/b.png")->getPixels()[0], 0x07000000u);
 }
 
 TEST_F(TextureCacheFiles, UnusedTexturesGo_WhileHeldOnesStay)

@@ -289,6 +289,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, SceneFileBadBytes,
         return name;
     });
 
+TEST_F(SceneFileReader, PrefetchDecodesTheFilesPicturesSilently_AndBuildingTheTreeTakesThem)
+{
+    auto& cache = engine::TextureCache::getInstance();
+    ScopedLogCapture log;
+    SceneReader::prefetchPictures("nowhere.csb");
+    SceneReader::prefetchPictures(kFixtures + "/every_property.csb");
+    EXPECT_TRUE(log.lines.empty()) << "a prefetch reports nothing; the load that follows does";
+    EXPECT_EQ(cache.getPrefetchCount(), 2u) << "girl.png and sheet.png; the missing picture is skipped";
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+
+    RefPtr<Node> root = SceneReader::createNode(kFixtures + "/every_property.csb");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(cache.getPrefetchCount(), 0u);
+    ASSERT_EQ(log.lines.size(), 1u) << "the same one complaint as without the prefetch";
+    EXPECT_NE(log.lines[0].find("pictures/nothing.png"), std::string::npos);
+    auto* girl = dynamic_cast<engine::Sprite*>(root->getChildByName("girl"));
+    ASSERT_TRUE(girl && girl->getTexture());
+    EXPECT_EQ(girl->getTexture()->getPixelsWide(), 20);
+    RefPtr<engine::Image> loaded = engine::Image::create();
+    ASSERT_TRUE(loaded->initWithImageFile("pictures/girl.png"));
+    EXPECT_EQ(girl->getTexture()->getPixels()[0], engine::Texture::createWithImage(*loaded)->getPixels()[0]);
+}
+
 TEST_F(SceneFileReader, GivesNoNodeAndOneLogLine_WhenTheFileIsMissing)
 {
     ScopedLogCapture log;

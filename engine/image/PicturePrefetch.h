@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/image/PngCodec.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Decodes PNG files on background threads ahead of need, so the engine thread takes finished pixels instead of
+/// reading and inflating the file in the middle of a frame. Keyed by the path on disk. Never logs: a file that
+/// fails is simply not handed over, and its reader loads it (and reports it) the usual way.
+class PicturePrefetch {
+public:
+    /// `threads` decoders at most, started on the first request.
+    explicit PicturePrefetch(unsigned threads);
+    ~PicturePrefetch();
+    PicturePrefetch(const PicturePrefetch&) = delete;
+    PicturePrefetch& operator=(const PicturePrefetch&) = delete;
+
+    /// Queues a decode of `path`; a path already queued, under way or decoded is left as it is.
+    void request(const std::string& path);
+    /// The decoded pixels of `path`, given up by the prefetch: waits for a decode under way; nothing when the path
+    /// was not requested, failed, or is still queued (it is dropped from the queue: decoding it on the caller's
+    /// thread is as quick as waiting for it).
+    std::optional<PngPixels> take(const std::string& path);
+    /// Forgets every request; decodes under way finish unseen.
+    void clear();
+    /// Paths requested and not yet taken, queued, under way or decoded.
+    std::size_t getPendingCount() const;
+
+private:
+    enum class State { Queued, Decoding, Decoded, Failed };
+    struct Entry {
+        State state = State::Queued;
+        PngPixels pixels;
+        /// Bumped by clear(), so a decode that outlived its request is thrown away.
+        unsigned generation = 0;
+    };
+
+    void run();
+
+    const unsigned threadLimit_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable decoded_;
+    std::deque<std::string> queue_;
+    std::unordered_map<std::string, Entry> entries_;
+    unsigned generation_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+#include "engine/image/PicturePrefetch.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/image/Image.h"
+#include "tests/support/ScopedAssetFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Takes race the decoders here: a path may be queued, under way or done when it is taken, and a clear() may land
+// in the middle of a decode. Whatever the timing, a take gives the file's exact pixels or nothing.
+TEST(PicturePrefetch, TakeGivesTheExactPixelsOrNothing_WhateverTheDecodersAreDoing)
+{
+    ScopedAssetFolder folder("prefetch");
+    constexpr int kFiles = 24;
+    std::vector<std::string> paths;
+    for (int index = 0; index < kFiles; ++index) {
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        ASSERT_TRUE(image->initWithRawData(std::vector<uint8_t>(64 * 48 * 4, uint8_t(index)), 64, 48));
+        paths.push_back((folder.path() / ("p" + std::to_string(index) + ".png")).string());
+        ASSERT_TRUE(image->saveToFile(paths.back()));
+    }
+    engine::PicturePrefetch prefetch(3);
+    for (const std::string& path : paths) {
+        prefetch.request(path);
+    }
+    prefetch.clear();
+    EXPECT_EQ(prefetch.getPendingCount(), 0u);
+    for (const std::string& path : paths) {
+        prefetch.request(path);
+        prefetch.request(path);
+    }
+    EXPECT_EQ(prefetch.getPendingCount(), std::size_t(kFiles));
+    int taken = 0;
+    for (int index = kFiles - 1; index >= 0; --index) {
+        const auto pixels = prefetch.take(paths[std::size_t(index)]);
+        if (pixels) {
+            ++taken;
+            EXPECT_EQ(pixels->width, 64);
+            EXPECT_EQ(pixels->height, 48);
+            EXPECT_EQ(pixels->rgba, std::vector<uint8_t>(64 * 48 * 4, uint8_t(index))) << paths[std::size_t(index)];
+        }
+        EXPECT_FALSE(prefetch.take(paths[std::size_t(index)])) << "a path is given up once";
+    }
+    EXPECT_EQ(prefetch.getPendingCount(), 0u);
+    EXPECT_FALSE(prefetch.take(folder.path().string() + "/never.png"));
+    RecordProperty("taken", taken);
+}
+
+} // namespace
