@@ -6,11 +6,11 @@
 // play-through, "idle_MiB" the baseline, "goal_share" the peak over the 300 MiB budget of a 768 x 1024 play.
 // The time column is the play-through's wall time.
 #include "bench/support/GameStage.h"
+#include "bench/support/PlaythroughScript.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,45 +20,6 @@
 namespace {
 
 constexpr double kBudgetMiB = 300;
-constexpr double kDesignWidth = 768;
-
-std::string scaledNumber(const std::string& number, double scale)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", std::stod(number) * scale);
-    return text;
-}
-
-// Every point of the script ("x", "y" and the [x, y] of a drag) scaled; node paths and pictures stay as they are.
-std::string scaledScript(int width)
-{
-    const double scale = width / kDesignWidth;
-    const std::string path = bench::GameStage::scratchFolder() + "/playthrough-" + std::to_string(width) + ".jsonl";
-    std::ifstream in(GLIMMERADE_SOURCE_DIR "/hosts/headless/scripts/playthrough.jsonl");
-    std::ofstream out(path);
-    const std::regex coordinate(R"re("(x|y)":(-?[0-9.]+))re");
-    const std::regex pair(R"re("(from|to)":\[(-?[0-9.]+),(-?[0-9.]+)\])re");
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string scaled;
-        std::smatch match;
-        std::string rest = line;
-        while (std::regex_search(rest, match, coordinate)) {
-            scaled += match.prefix().str() + "\"" + match[1].str() + "\":" + scaledNumber(match[2].str(), scale);
-            rest = match.suffix().str();
-        }
-        scaled += rest;
-        rest = scaled;
-        scaled.clear();
-        while (std::regex_search(rest, match, pair)) {
-            scaled += match.prefix().str() + "\"" + match[1].str() + "\":[" + scaledNumber(match[2].str(), scale) + ","
-                + scaledNumber(match[3].str(), scale) + "]";
-            rest = match.suffix().str();
-        }
-        out << scaled << rest << '\n';
-    }
-    return path;
-}
 
 std::string quitAtOnceScript()
 {
@@ -109,7 +70,7 @@ void BM_PlaythroughPeakMemory(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const std::string script = scaledScript(width);
+    const std::string script = bench::scaledPlaythroughScript(width);
     ChildRun playthrough;
     for (auto _ : state) {
         playthrough = play(script, width, height);

@@ -18,6 +18,7 @@
 #include "hosts/headless/StateDump.h"
 
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -107,8 +108,10 @@ void HeadlessHost::stepFrame()
     time_ += interval;
     stampTime_ = roundToMicroseconds(time_);
     log_->setTime(stampTime_);
+    const auto workStart = std::chrono::steady_clock::now();
     advanceDrags();
     scenes.mainLoop(static_cast<float>(interval));
+    lastFrameWorkSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
     // A render texture's file, ordered for this frame, is finished before the next, so its result reaches the
     // game at the same frame in every run whatever the wall clock does.
     engine::PngWriteQueue::getInstance().waitUntilIdle();

@@ -45,6 +45,9 @@ public:
     double getTime() const { return time_; }
     /// The game time the next frame will have.
     double getNextFrameTime() const;
+    /// Wall-clock seconds the last frame's engine work took: input, update and drawing (when a frame renderer is
+    /// set), without the wait for the frame's picture writes, which a host with a window does not wait for.
+    double getLastFrameWorkSeconds() const { return lastFrameWorkSeconds_; }
 
     /// One finger (touch id 0), delivered in the next frame; the point is remembered as the touch's last.
     void touch(engine::TouchPhase phase, engine::Vec2 point);
@@ -105,6 +108,7 @@ private:
     uint64_t frame_ = 0;
     double time_ = 0;
     double stampTime_ = 0;
+    double lastFrameWorkSeconds_ = 0;
     engine::Vec2 lastTouchPoint_;
     std::vector<Drag> drags_;
 };

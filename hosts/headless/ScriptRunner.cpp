@@ -98,31 +98,39 @@ bool ScriptRunner::playAfterFrame(const ScriptEvent& event, std::string& error)
     }
 }
 
-bool ScriptRunner::run(std::string& error)
+bool ScriptRunner::isFinished() const
+{
+    return quit_
+        || (next_ == script_.getEvents().size() && !host_.isDragging()
+            && host_.getTime() + engine::kTimeEpsilon >= script_.getLastEventTime() + 1.0);
+}
+
+bool ScriptRunner::playFrame(std::string& error)
 {
     const auto& events = script_.getEvents();
-    const double endTime = script_.getLastEventTime() + 1.0;
-    size_t next = 0;
-    std::vector<const ScriptEvent*> afterFrame;
-    while (!quit_) {
-        // The frame that reached the end time was the last.
-        if (next == events.size() && !host_.isDragging() && host_.getTime() + engine::kTimeEpsilon >= endTime) {
-            break;
+    const double frameTime = host_.getNextFrameTime() + engine::kTimeEpsilon;
+    afterFrame_.clear();
+    for (; next_ < events.size() && events[next_].at <= frameTime; ++next_) {
+        if (isPlayedAfterFrame(events[next_].kind)) {
+            afterFrame_.push_back(&events[next_]);
+        } else if (!playBeforeFrame(events[next_], error)) {
+            return false;
         }
-        const double frameTime = host_.getNextFrameTime() + engine::kTimeEpsilon;
-        afterFrame.clear();
-        for (; next < events.size() && events[next].at <= frameTime; ++next) {
-            if (isPlayedAfterFrame(events[next].kind)) {
-                afterFrame.push_back(&events[next]);
-            } else if (!playBeforeFrame(events[next], error)) {
-                return false;
-            }
+    }
+    host_.stepFrame();
+    for (const ScriptEvent* event : afterFrame_) {
+        if (!playAfterFrame(*event, error)) {
+            return false;
         }
-        host_.stepFrame();
-        for (const ScriptEvent* event : afterFrame) {
-            if (!playAfterFrame(*event, error)) {
-                return false;
-            }
+    }
+    return true;
+}
+
+bool ScriptRunner::run(std::string& error)
+{
+    while (!isFinished()) {
+        if (!playFrame(error)) {
+            return false;
         }
     }
     return true;

@@ -22,6 +22,10 @@ public:
     /// Plays to the end. False, with `error`, when an event cannot be played (no node on a path, no node
     /// showing a picture, a shot or dump that cannot be written); the run stops there.
     bool run(std::string& error);
+    /// Plays one frame and the events due in it, for a caller that looks at every frame; false as run() is.
+    bool playFrame(std::string& error);
+    /// Whether the run has ended: "quit" played, or the frame one second after the last event stepped.
+    bool isFinished() const;
 
     /// The shots and dumps written so far.
     const std::vector<std::string>& getWrittenFiles() const { return written_; }
@@ -35,6 +39,8 @@ private:
     const Script& script_;
     std::string scriptName_;
     std::vector<std::string> written_;
+    size_t next_ = 0;
+    std::vector<const ScriptEvent*> afterFrame_;
     bool quit_ = false;
 };
 
