@@ -1,5 +1,8 @@
 #include "engine/image/PicturePrefetch.h"
 
+#include "engine/image/PixelConversion.h"
+#include "engine/image/PngCodec.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -37,7 +40,7 @@ void PicturePrefetch::request(const std::string& path)
     wake_.notify_one();
 }
 
-std::optional<PngPixels> PicturePrefetch::take(const std::string& path)
+std::optional<TexturePixels> PicturePrefetch::take(const std::string& path)
 {
     std::unique_lock<std::mutex> lock(mutex_);
     const auto found = entries_.find(path);
@@ -50,7 +53,7 @@ std::optional<PngPixels> PicturePrefetch::take(const std::string& path)
         return std::nullopt;
     }
     decoded_.wait(lock, [&found] { return found->second.state != State::Decoding; });
-    std::optional<PngPixels> pixels;
+    std::optional<TexturePixels> pixels;
     if (found->second.state == State::Decoded) {
         pixels = std::move(found->second.pixels);
     }
@@ -87,9 +90,16 @@ void PicturePrefetch::run()
         const unsigned generation = entry.generation;
         lock.unlock();
 
-        PngPixels pixels;
+        PngPixels decodedPixels;
         std::string error;
-        const bool decoded = decodePngFile(path, pixels, error);
+        const bool decoded = decodePngFile(path, decodedPixels, error);
+        TexturePixels pixels;
+        if (decoded) {
+            pixels.width = decodedPixels.width;
+            pixels.height = decodedPixels.height;
+            pixels.argb.resize(std::size_t(pixels.width) * std::size_t(pixels.height));
+            pixels.opaque = premultiplyRgba(decodedPixels.rgba.data(), pixels.argb.size(), pixels.argb.data());
+        }
 
         lock.lock();
         // Gone (or asked for again) after a clear(): nobody waits for this decode.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/image/PngCodec.h"
+#include "engine/image/Texture.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -14,9 +14,10 @@
 
 namespace engine {
 
-/// Decodes PNG files on background threads ahead of need, so the engine thread takes finished pixels instead of
-/// reading and inflating the file in the middle of a frame. Keyed by the path on disk. Never logs: a file that
-/// fails is simply not handed over, and its reader loads it (and reports it) the usual way.
+/// Decodes PNG files on background threads ahead of need, and premultiplies them as a texture keeps them, so the
+/// engine thread takes finished pixels instead of reading, inflating and converting the file in a frame. Keyed by the
+/// path on disk. Never logs: a file that fails is simply not handed over, and its reader loads it (and reports it) the
+/// usual way.
 class PicturePrefetch {
 public:
     /// `threads` decoders at most, started on the first request.
@@ -27,10 +28,10 @@ public:
 
     /// Queues a decode of `path`; a path already queued, under way or decoded is left as it is.
     void request(const std::string& path);
-    /// The decoded pixels of `path`, given up by the prefetch: waits for a decode under way; nothing when the path
+    /// The converted pixels of `path`, given up by the prefetch: waits for a decode under way; nothing when the path
     /// was not requested, failed, or is still queued (it is dropped from the queue: decoding it on the caller's
     /// thread is as quick as waiting for it).
-    std::optional<PngPixels> take(const std::string& path);
+    std::optional<TexturePixels> take(const std::string& path);
     /// Forgets every request; decodes under way finish unseen.
     void clear();
     /// Paths requested and not yet taken, queued, under way or decoded.
@@ -40,7 +41,7 @@ private:
     enum class State { Queued, Decoding, Decoded, Failed };
     struct Entry {
         State state = State::Queued;
-        PngPixels pixels;
+        TexturePixels pixels;
         /// Bumped by clear(), so a decode that outlived its request is thrown away.
         unsigned generation = 0;
     };

@@ -65,6 +65,24 @@ bool Texture::initWithImage(const Image& image, const std::string& fileName)
     return wrapPixels();
 }
 
+bool Texture::initWithPixels(TexturePixels pixels, const std::string& fileName)
+{
+    releaseImages();
+    pixels_.clear();
+    width_ = height_ = 0;
+    opaque_ = false;
+    fileName_ = fileName;
+    if (pixels.width <= 0 || pixels.height <= 0
+        || pixels.argb.size() != std::size_t(pixels.width) * std::size_t(pixels.height)) {
+        return false;
+    }
+    width_ = pixels.width;
+    height_ = pixels.height;
+    pixels_ = std::move(pixels.argb);
+    opaque_ = pixels.opaque;
+    return wrapPixels();
+}
+
 bool Texture::initWithChangedArea(
     const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow)
 {

@@ -14,6 +14,15 @@ namespace engine {
 
 class Image;
 
+/// A whole picture's premultiplied ARGB32 words, rows from the top, as a texture keeps them.
+struct TexturePixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    /// Every word has alpha 255.
+    bool opaque = false;
+};
+
 /// Pixels ready for compositing: premultiplied ARGB32 (one native-endian 0xAARRGGBB word a pixel, rows from the
 /// top), converted once from a whole image. A picture's texture never changes; a changed picture gets a new one.
 /// Only a render texture draws into its own blank texture (see initWithSize).
@@ -37,6 +46,9 @@ public:
     /// Converts the image's straight RGBA; `fileName` is the picture it came from ("" for pixels built in memory).
     /// Returns false for an empty image, leaving the texture empty.
     bool initWithImage(const Image& image, const std::string& fileName = "");
+    /// Takes pixels converted elsewhere (a picture decoded ahead of need). Returns false when they are empty or
+    /// fewer than their size says, leaving the texture empty.
+    bool initWithPixels(TexturePixels pixels, const std::string& fileName);
     /// See createWithChangedArea.
     bool initWithChangedArea(
         const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow);

@@ -48,18 +48,20 @@ Texture* TextureCache::addImage(const std::string& fileName)
     if (Texture* cached = getTextureForKey(fileName)) {
         return cached;
     }
-    auto* image = new Image;
     auto* texture = new Texture;
     // Keyed by the path, so a prefetch made under another asset folder is never taken for this one.
-    std::optional<PngPixels> prefetched;
+    std::optional<TexturePixels> prefetched;
     if (prefetch_.getPendingCount() > 0) {
         prefetched = prefetch_.take(FileUtils::getInstance().fullPathForFilename(fileName));
     }
-    const bool decoded = prefetched
-        ? image->initWithRawData(std::move(prefetched->rgba), prefetched->width, prefetched->height)
-        : image->initWithImageFile(fileName);
-    const bool loaded = decoded && texture->initWithImage(*image, fileName);
-    image->release();
+    bool loaded = false;
+    if (prefetched) {
+        loaded = texture->initWithPixels(std::move(*prefetched), fileName);
+    } else {
+        auto* image = new Image;
+        loaded = image->initWithImageFile(fileName) && texture->initWithImage(*image, fileName);
+        image->release();
+    }
     if (!loaded) {
         texture->release();
         return nullptr;

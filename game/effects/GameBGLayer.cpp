@@ -11,7 +11,9 @@ constexpr int kBackdropRootTag = 1;
 // Every backdrop covers the window: the big window scale.
 constexpr int kCoverScale = 1;
 
-const char* backdropFile(int houseIndex)
+} // namespace
+
+const char* GameBGLayer::sceneFileOf(int houseIndex)
 {
     switch (houseIndex) {
     case 1:
@@ -25,8 +27,6 @@ const char* backdropFile(int houseIndex)
         return nullptr;
     }
 }
-
-} // namespace
 
 int GameBGLayer::_houseIndex = 0;
 GameBGLayer* GameBGLayer::gameBGLayer = nullptr;
@@ -50,7 +50,7 @@ bool GameBGLayer::init()
     if (!Layer::init()) {
         return false;
     }
-    if (const char* file = backdropFile(_houseIndex)) {
+    if (const char* file = sceneFileOf(_houseIndex)) {
         if (engine::Node* root = GameReaderManager::getNodeReaderFile(file, "center", kCoverScale)) {
             addChild(root);
             root->setTag(kBackdropRootTag);

@@ -16,6 +16,8 @@ public:
     /// Sets `_houseIndex`, then makes the layer (null when initialisation fails). Rooms 1 to 4 have a
     /// backdrop; any other number leaves the layer empty.
     static GameBGLayer* create(int houseIndex);
+    /// The backdrop scene file of a room, or null for a number outside 1 to 4.
+    static const char* sceneFileOf(int houseIndex);
 
     /// Claims the touch and does nothing else.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);

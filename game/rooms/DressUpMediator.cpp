@@ -92,11 +92,11 @@ void DressUpMediator::onExit()
 
 void DressUpMediator::onRun()
 {
-    bar_ = GameReaderManager::getNodeReaderFile("dressup_ui2.csb", "bottom", 2);
+    bar_ = GameReaderManager::getNodeReaderFile(kBarFile, "bottom", 2);
     if (bar_) {
         addChild(bar_);
     }
-    panel_ = GameReaderManager::getNodeReaderFile("dressup_ui.csb", "right_center", 2);
+    panel_ = GameReaderManager::getNodeReaderFile(kPanelFile, "right_center", 2);
     if (panel_) {
         addChild(panel_);
         panel_->setPosition(panel_->getPositionX() + panel_->getContentSize().width / 2, panel_->getPositionY());

@@ -30,6 +30,9 @@ public:
     static DressUpMediator* dressupMediatorInstance;
 
     static DressUpMediator* create();
+    /// The scene files of the category bar and of the item panel.
+    static constexpr const char* kBarFile = "dressup_ui2.csb";
+    static constexpr const char* kPanelFile = "dressup_ui.csb";
 
     /// Builds the room: the bar and the panel, the blinking, the names, the face, the buttons' rise, the outfit.
     void onRun();

@@ -127,12 +127,12 @@ void MakeUpMediator::onExit()
 void MakeUpMediator::onRun()
 {
     if (!toolBar_) {
-        toolBar_ = GameReaderManager::getNodeReaderFile("makeup_ui.csb", "bottom", 2);
+        toolBar_ = GameReaderManager::getNodeReaderFile(kToolBarFile, "bottom", 2);
         if (toolBar_) {
             addChild(toolBar_);
             setReaderUINode(toolBar_);
         }
-        listPanel_ = GameReaderManager::getNodeReaderFile("makeup_ui2.csb", "right_center", 2);
+        listPanel_ = GameReaderManager::getNodeReaderFile(kListPanelFile, "right_center", 2);
         if (listPanel_) {
             addChild(listPanel_);
             listPanel_->setVisible(false);

@@ -30,6 +30,9 @@ public:
 
     /// A new makeup room; `refresh` resets the face layers once more as it enters (the room host's refresh flag).
     static MakeUpMediator* create(bool refresh = false);
+    /// The scene files of the tool bar and of the item list's panel.
+    static constexpr const char* kToolBarFile = "makeup_ui.csb";
+    static constexpr const char* kListPanelFile = "makeup_ui2.csb";
 
     bool getIsRefresh() const { return IsRefresh; }
     void setIsRefresh(bool refresh) { IsRefresh = refresh; }

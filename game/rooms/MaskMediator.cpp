@@ -109,7 +109,7 @@ void MaskMediator::onRun()
 {
     // Entering the scene again keeps the tool bar already loaded.
     if (!toolBar_) {
-        toolBar_ = GameReaderManager::getNodeReaderFile("mask_ui.csb", "bottom", 2);
+        toolBar_ = GameReaderManager::getNodeReaderFile(kToolBarFile, "bottom", 2);
         if (toolBar_) {
             addChild(toolBar_);
             setReaderUINode(toolBar_);

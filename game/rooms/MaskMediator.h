@@ -24,6 +24,8 @@ public:
 
     /// A new spa room; `refresh` clears the mask once more as it enters (the room host's refresh flag).
     static MaskMediator* create(bool refresh = false);
+    /// The tool bar's scene file.
+    static constexpr const char* kToolBarFile = "mask_ui.csb";
 
     /// The room host's refresh flag: with true the room clears the mask layer on entering.
     bool getIsRefresh() const { return IsRefresh; }

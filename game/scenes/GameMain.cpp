@@ -33,6 +33,12 @@ const GirlFile* girlFile(houseType room)
 
 GameMain* GameMain::gameMainInstance = nullptr;
 
+const char* GameMain::sceneFileOf(houseType room)
+{
+    const GirlFile* girl = girlFile(room);
+    return girl ? girl->file : nullptr;
+}
+
 GameMain* GameMain::create()
 {
     auto* layer = new GameMain();

@@ -12,6 +12,8 @@ public:
 
     /// A new character layer for `GameScene::_houseIndex`; null when initialisation fails.
     static GameMain* create();
+    /// The girl's scene file in a room, or null for a room without a girl.
+    static const char* sceneFileOf(houseType room);
 
     /// Hides the girl's closed-eye picture "biyan_mask": her eyes open.
     void Renwuzhengyan();

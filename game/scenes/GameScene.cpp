@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scenefile/SceneReader.h"
 #include "game/app/ADManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/effects/GameBGLayer.h"
@@ -192,6 +193,10 @@ void GameScene::delayUpdate(float)
             loading->runAction(
                 engine::Sequence::create(engine::DelayTime::create(kLoadingSeconds), engine::RemoveSelf::create()));
         }
+    }
+    // The next room's pictures are decoded while the loading picture is up, so building it only takes them.
+    for (const char* file : RoomFactory::sceneFilesOf(_houseIndex)) {
+        engine::SceneReader::prefetchPictures(file);
     }
     schedule([this](float dt) { replaceUpdate(dt); }, kLoadingSeconds, kReplaceUpdateKey);
 }

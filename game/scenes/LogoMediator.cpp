@@ -51,6 +51,8 @@ void LogoMediator::onRun()
         addChild(splash);
         splash->setScale(std::max(window.width / kSplashWidth, window.height / kSplashHeight));
     }
+    // The start screen loads its pictures on its first frame; decoded while the splash is up, that frame stays short.
+    StartScene::prefetchPictures();
     runAction(engine::Sequence::create(
         engine::DelayTime::create(kSplashSeconds), engine::CallFunc::create([this] { endCallBack(); }), nullptr));
 }

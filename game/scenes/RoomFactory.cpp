@@ -1,11 +1,13 @@
 #include "game/scenes/RoomFactory.h"
 
+#include "game/effects/GameBGLayer.h"
 #include "game/framework/ButtonMediator.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/MakeUpMediator.h"
 #include "game/rooms/MaskMediator.h"
 #include "game/rooms/PrintScreen.h"
 #include "game/rooms/ShowMediator.h"
+#include "game/scenes/GameMain.h"
 
 ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
 {
@@ -24,3 +26,27 @@ ButtonMediator* RoomFactory::createController(houseType room, bool refresh)
 }
 
 engine::Node* RoomFactory::createPhotoLayer() { return PrintScreen::create(); }
+
+std::vector<const char*> RoomFactory::sceneFilesOf(houseType room)
+{
+    std::vector<const char*> files;
+    for (const char* file : { GameBGLayer::sceneFileOf(room), GameMain::sceneFileOf(room) }) {
+        if (file) {
+            files.push_back(file);
+        }
+    }
+    switch (room) {
+    case HOUSE_MASK:
+        files.push_back(MaskMediator::kToolBarFile);
+        break;
+    case HOUSE_MAKEUP:
+        files.insert(files.end(), { MakeUpMediator::kToolBarFile, MakeUpMediator::kListPanelFile });
+        break;
+    case HOUSE_DRESSUP:
+        files.insert(files.end(), { DressUpMediator::kBarFile, DressUpMediator::kPanelFile });
+        break;
+    default:
+        break;
+    }
+    return files;
+}

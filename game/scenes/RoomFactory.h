@@ -2,6 +2,8 @@
 
 #include "game/scenes/HouseType.h"
 
+#include <vector>
+
 namespace engine {
 class Node;
 }
@@ -16,4 +18,6 @@ public:
     static ButtonMediator* createController(houseType room, bool refresh);
     /// The photo layer the menu's photo button opens (autoreleased), or null when it cannot be made.
     static engine::Node* createPhotoLayer();
+    /// The scene files the room host loads when it builds `room`: backdrop, girl and the controller's own.
+    static std::vector<const char*> sceneFilesOf(houseType room);
 };

@@ -15,12 +15,17 @@
 #include "game/app/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/RoomFactory.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* kTitleFile = "start.csb";
+constexpr const char* kBackdropFile = "bg_start.csb";
+constexpr const char* kStartButtonPicture = "brivane/start/button_start.png";
 constexpr int kTitleLastFrame = 55;
 constexpr float kTitleSwingSeconds = 0.8f;
 constexpr float kTitleSwing = -40;
@@ -69,6 +74,18 @@ std::string pictureName(const char* folder, const char* pattern, int variant)
     return std::string(folder) + name;
 }
 
+// Every variant of each pattern in turn: the order of the preload.
+std::vector<std::string> preloadedPictureNames()
+{
+    std::vector<std::string> names;
+    for (int variant = 1; variant <= kPreloadVariants; ++variant) {
+        for (const auto& [folder, pattern] : kPreloadPictures) {
+            names.push_back(pictureName(folder, pattern, variant));
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 bool StartScene::_isNoStart = false;
@@ -108,7 +125,7 @@ bool StartScene::init()
     keyListener_->onKeyReleased = [this](engine::KeyCode code, engine::Event* event) { onKeyReleased(code, event); };
     dispatcher.addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
 
-    if (engine::Node* background = GameReaderManager::getNodeReaderFile("bg_start.csb", "center", 4)) {
+    if (engine::Node* background = GameReaderManager::getNodeReaderFile(kBackdropFile, "center", 4)) {
         addChild(background);
     }
     title_ = GameReaderManager::getNodeReaderFile(kTitleFile, "center", 0);
@@ -121,7 +138,7 @@ bool StartScene::init()
         }
     }
 
-    startButton_ = engine::Sprite::create("brivane/start/button_start.png");
+    startButton_ = engine::Sprite::create(kStartButtonPicture);
     if (startButton_) {
         const engine::Size window = engine::SceneManager::getInstance().getWinSize();
         startButton_->setAnchorPoint({ 0.5f, 0.5f });
@@ -148,24 +165,29 @@ bool StartScene::init()
     return true;
 }
 
+void StartScene::prefetchPictures()
+{
+    engine::SceneReader::prefetchPictures(kBackdropFile);
+    engine::SceneReader::prefetchPictures(kTitleFile);
+    std::vector<std::string> pictures = preloadedPictureNames();
+    pictures.push_back(kStartButtonPicture);
+    engine::TextureCache::getInstance().prefetch(pictures);
+}
+
 void StartScene::loadResource()
 {
     // Many item pictures belong to rooms whose assets may not be built; those are skipped without a line each.
     auto& files = engine::FileUtils::getInstance();
     auto& cache = engine::TextureCache::getInstance();
+    const std::vector<std::string> names = preloadedPictureNames();
     int missing = 0;
-    int total = 0;
-    for (int variant = 1; variant <= kPreloadVariants; ++variant) {
-        for (const auto& [folder, pattern] : kPreloadPictures) {
-            const std::string name = pictureName(folder, pattern, variant);
-            ++total;
-            if (!files.isFileExist(name) || !cache.addImage(name)) {
-                ++missing;
-            }
+    for (const std::string& name : names) {
+        if (!files.isFileExist(name) || !cache.addImage(name)) {
+            ++missing;
         }
     }
     if (missing > 0) {
-        engine::log("START: %d of %d item pictures not preloaded", missing, total);
+        engine::log("START: %d of %zu item pictures not preloaded", missing, names.size());
     }
 }
 
@@ -192,6 +214,10 @@ void StartScene::onTouchEnded(engine::Touch* touch, engine::Event*)
         return;
     }
     startEnabled_ = false;
+    // The spa room is built as the button stops turning; its pictures are decoded meanwhile.
+    for (const char* file : RoomFactory::sceneFilesOf(HOUSE_MASK)) {
+        engine::SceneReader::prefetchPictures(file);
+    }
     startButton_->runAction(engine::Sequence::create(engine::RotateBy::create(kButtonTurnSeconds, 360),
         engine::DelayTime::create(kButtonWaitSeconds), engine::CallFunc::create([this] { openSpaRoom(); })));
 }

@@ -37,6 +37,9 @@ public:
     void zhayanEnd(engine::Node* node);
     /// Puts the rooms' item pictures that the asset folder holds into the texture cache.
     void loadResource();
+    /// Starts decoding, in the background, the pictures the screen shows and preloads, so that building it only
+    /// takes them; the logo asks for this while it is up.
+    static void prefetchPictures();
 
     engine::Sprite* getStartButton() const { return startButton_; }
     /// How many "rightgirl_e" events have arrived since the screen entered the scene.

@@ -167,13 +167,15 @@ TEST_F(TextureCacheFiles, PrefetchedPicturesLoadAsTheFilesDo_AndFailuresAreRepor
 {
     writePicture("brivane/a.png", 40);
     writePicture("brivane/b.png", 255);
+    writePicture("brivane/c.png", 255);
     std::ofstream(folder_.path() / "brivane/broken.png") << "not a picture";
     TextureCache& cache = TextureCache::getInstance();
     ScopedLogCapture log;
-    cache.prefetch({ "brivane/a.png", "brivane/b.png", "brivane/broken.png", "brivane/missing.png", "brivane/a.png" });
+    cache.prefetch({ "brivane/a.png", "brivane/b.png", "brivane/c.png", "brivane/broken.png", "brivane/missing.png",
+        "brivane/a.png" });
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(cache.getTextureCount(), 0u) << "nothing enters the cache before it is asked for";
-    EXPECT_EQ(cache.getPrefetchCount(), 3u) << "a name asked twice is decoded once; a missing file not at all";
+    EXPECT_EQ(cache.getPrefetchCount(), 4u) << "a name asked twice is decoded once; a missing file not at all";
 
     Texture* a = cache.addImage("brivane/a.png");
     ASSERT_TRUE(a);
@@ -184,14 +186,17 @@ TEST_F(TextureCacheFiles, PrefetchedPicturesLoadAsTheFilesDo_AndFailuresAreRepor
     EXPECT_EQ(cache.addImage("brivane/broken.png"), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("IMAGE: cannot decode brivane/broken.png", 0), 0u) << log.lines[0];
+    Texture* b = cache.addImage("brivane/b.png");
+    ASSERT_TRUE(b);
+    EXPECT_TRUE(b->isOpaque());
     EXPECT_EQ(cache.getPrefetchCount(), 1u);
 
     // A drop of the cache drops what was not taken; a later load reads the file again.
     cache.removeAllTextures();
     EXPECT_EQ(cache.getPrefetchCount(), 0u);
-    writePicture("brivane/b.png", 7);
-    ASSERT_TRUE(cache.addImage("brivane/b.png"));
-    EXPECT_EQ(cache.getTextureForKey("brivane/b.png")->getPixels()[0], 0x07000000u);
+    writePicture("brivane/c.png", 7);
+    ASSERT_TRUE(cache.addImage("brivane/c.png"));
+    EXPECT_EQ(cache.getTextureForKey("brivane/c.png")->getPixels()[0], 0x07000000u);
 }
 
 TEST_F(TextureCacheFiles, UnusedTexturesGo_WhileHeldOnesStay)

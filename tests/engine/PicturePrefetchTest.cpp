@@ -8,6 +8,15 @@
 
 namespace {
 
+// What a texture makes of a picture with every byte `value`.
+std::vector<uint32_t> expected(uint8_t value)
+{
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(64 * 48 * 4, value), 64, 48));
+    engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(*image);
+    return { texture->getPixels(), texture->getPixels() + 64 * 48 };
+}
+
 // Takes race the decoders here: a path may be queued, under way or done when it is taken, and a clear() may land
 // in the middle of a decode. Whatever the timing, a take gives the file's exact pixels or nothing.
 TEST(PicturePrefetch, TakeGivesTheExactPixelsOrNothing_WhateverTheDecodersAreDoing)
@@ -39,7 +48,8 @@ TEST(PicturePrefetch, TakeGivesTheExactPixelsOrNothing_WhateverTheDecodersAreDoi
             ++taken;
             EXPECT_EQ(pixels->width, 64);
             EXPECT_EQ(pixels->height, 48);
-            EXPECT_EQ(pixels->rgba, std::vector<uint8_t>(64 * 48 * 4, uint8_t(index))) << paths[std::size_t(index)];
+            EXPECT_FALSE(pixels->opaque);
+            EXPECT_EQ(pixels->argb, expected(uint8_t(index))) << paths[std::size_t(index)];
         }
         EXPECT_FALSE(prefetch.take(paths[std::size_t(index)])) << "a path is given up once";
     }

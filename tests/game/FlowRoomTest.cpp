@@ -1,3 +1,4 @@
+#include "engine/image/TextureCache.h"
 #include "engine/input/EventListener.h"
 #include "game/app/ADManager.h"
 #include "game/effects/GameBGLayer.h"
@@ -104,6 +105,23 @@ TEST_F(FlowRoomTest, SwitchShowsTheLoadingPictureFor0_2s_ThenRebuildsTheFiveChil
     EXPECT_TRUE(GameOther::isMenuTouch) << "set again by the new controller";
     EXPECT_TRUE(GameScene::gameScene->getMenuLayer()->isVisible());
     EXPECT_NE(MenuLayer::_backMenuSprite, nullptr) << "the makeup room's menu has both arrows";
+}
+
+TEST_F(FlowRoomTest, PicturesDecodedBehindTheLoadingPicture_AreAllTakenByTheRoomTheyWereFor)
+{
+    auto& cache = engine::TextureCache::getInstance();
+    for (const houseType room : { HOUSE_MAKEUP, HOUSE_DRESSUP, HOUSE_SHOW, HOUSE_MASK }) {
+        // From a room with other pictures, so there is something to decode.
+        GameScene::setLoading(GameScene::gameScene, room == HOUSE_MASK ? HOUSE_MAKEUP : HOUSE_MASK, 0);
+        stepFrames(kFramesPerSecond);
+        cache.removeUnusedTextures();
+        GameScene::setLoading(GameScene::gameScene, room, 0);
+        stepFrames(1);
+        EXPECT_GT(cache.getPrefetchCount(), 0u) << "room " << room;
+        stepFrames(12);
+        ASSERT_NE(GameScene::gameScene->getChildByTag(1111), nullptr);
+        EXPECT_EQ(cache.getPrefetchCount(), 0u) << "room " << room << ": a picture decoded for nothing";
+    }
 }
 
 TEST_F(FlowRoomTest, RefreshRebuildsEveryTaggedChildOfTheSameRoom)

@@ -1,3 +1,4 @@
+#include "engine/image/TextureCache.h"
 #include "engine/scenefile/Timeline.h"
 #include "game/scenes/LogoMediator.h"
 #include "tests/game/FlowFixture.h"
@@ -72,10 +73,12 @@ TEST_F(FlowStartTest, TapBeforeTheButtonRises_DoesNothing_OnceRisen_OneTapOpensT
 
     tapOn(start()->getStartButton());
     tapOn(start()->getStartButton());
+    EXPECT_GT(engine::TextureCache::getInstance().getPrefetchCount(), 0u) << "the spa room's pictures on their way";
     stepFrames(kTurnAndWaitFrames - 4);
     ASSERT_NE(start(), nullptr) << "still turning";
     stepFrames(2);
     EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(engine::TextureCache::getInstance().getPrefetchCount(), 0u) << "all taken by the spa room";
     ASSERT_NE(GameScene::gameScene, nullptr);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_MASK);
     EXPECT_EQ(countLogLines("start initRoom"), 1u) << "the second tap did not open another room";
@@ -159,6 +162,17 @@ TEST_F(FlowLogoTest, LogoLeadsToTheFirstStartScreenAfter1_5s)
     ASSERT_NE(runningStartScene(), nullptr);
     EXPECT_FALSE(StartScene::_isNoStart);
     EXPECT_EQ(countJavaCalls("hideAdmobJNI"), 1u) << "only the logo's own";
+}
+
+TEST_F(FlowLogoTest, StartScreenPicturesDecodedWhileTheLogoIsUp_AreAllTakenByTheStartScreen)
+{
+    auto& cache = engine::TextureCache::getInstance();
+    EXPECT_GT(cache.getPrefetchCount(), 100u) << "the preloaded item pictures among them";
+    stepSeconds(1.5);
+    stepFrames(1);
+    ASSERT_NE(runningStartScene(), nullptr);
+    EXPECT_EQ(cache.getPrefetchCount(), 0u) << "a picture decoded for nothing";
+    EXPECT_EQ(countLogLines("IMAGE:"), 0u);
 }
 
 } // namespace
