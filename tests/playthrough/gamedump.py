@@ -1,9 +1,22 @@
-"""Reading what the hosts write: state dumps (JSON) and screenshots (8-bit PNG, no interlace), with the
-standard library only."""
+"""Playing a script on the headless host and reading what it writes: state dumps (JSON) and screenshots (8-bit
+PNG, no interlace), with the standard library only."""
 import json
 import pathlib
 import struct
+import subprocess
+import sys
 import zlib
+
+
+def play(headless, script, out, size="768x1024", *options):
+    """Plays the script with a fixed seed in `out`, where its dumps and shots land; exits with the host's last words
+    when it does not play to its end."""
+    pathlib.Path(out).mkdir(parents=True, exist_ok=True)
+    run = subprocess.run([str(headless), "--script", str(script), "--size", size, "--seed", "1", *map(str, options)],
+                         cwd=out, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if run.returncode != 0:
+        print(run.stderr[-3000:], file=sys.stderr)
+        sys.exit(f"{pathlib.Path(script).name} did not play to its end ({run.returncode})")
 
 
 def load_dump(path):
@@ -54,10 +67,11 @@ def centre(node):
 
 
 class Picture:
-    """An RGBA picture; pixel(x, y) counts y from the top, as the file stores rows."""
+    """An RGBA picture; pixel(x, y) counts y from the top, as the file stores rows. `channels` is what the file held:
+    3 (RGB, made opaque here) or 4."""
 
-    def __init__(self, width, height, rgba):
-        self.width, self.height, self.rgba = width, height, rgba
+    def __init__(self, width, height, rgba, channels=4):
+        self.width, self.height, self.rgba, self.channels = width, height, rgba, channels
 
     def pixel(self, x, y):
         offset = 4 * (y * self.width + x)
@@ -117,7 +131,7 @@ def read_png(path):
     pixels = b"".join(rows)
     if channels == 3:
         pixels = b"".join(pixels[i:i + 3] + b"\xff" for i in range(0, len(pixels), 3))
-    return Picture(width, height, pixels)
+    return Picture(width, height, pixels, channels)
 
 
 def shrink(picture, factor):

@@ -254,11 +254,7 @@ def check_tour(checks):
 def play(headless, script, out, size=SIZE):
     if out.exists():
         shutil.rmtree(out)
-    out.mkdir(parents=True)
-    run = subprocess.run([str(headless), "--script", str(script), "--size", size, "--seed", "1"], cwd=out,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if run.returncode != 0:
-        sys.exit(f"the play-through did not play to its end ({run.returncode}):\n{run.stderr[-3000:]}")
+    gamedump.play(headless, script, out, size)
 
 
 def main():

@@ -7,10 +7,12 @@ After each pick: the stored indices and the picture every clothing node shows. T
 
 Usage: dressup_check.py HEADLESS SCRIPT OUT_FOLDER
 """
-import json
 import pathlib
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "playthrough"))
+import gamedump  # noqa: E402
 
 # Girl node, stored index, worn picture pattern.
 WARDROBE = [
@@ -93,18 +95,13 @@ def check(name, room, indices, list_type, dump):
 
 def main():
     headless, script, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
-    out.mkdir(parents=True, exist_ok=True)
-    run = subprocess.run([str(headless), "--script", str(script), "--size", "768x1024", "--seed", "1"], cwd=out,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if run.returncode != 0:
-        print(run.stderr[-2000:], file=sys.stderr)
-        sys.exit(f"the script did not play to its end ({run.returncode})")
-    dumps = {step[0]: json.loads((out / "out" / "dressup" / f"{step[0]}.json").read_text()) for step in STEPS}
+    gamedump.play(headless, script, out)
+    dumps = {step[0]: gamedump.load_dump(out / "out" / "dressup" / f"{step[0]}.json") for step in STEPS}
     girls = {name: check(name, room, indices, list_type, dumps[name]) for name, room, indices, list_type in STEPS}
 
-    # The dress goes on with its firework; the other picks set none off.
-    expect("07-dress", "new fireworks", fireworks(dumps["07-dress"]) - fireworks(dumps["06-trousers"]), 1)
-    expect("08-top-again", "new fireworks", fireworks(dumps["08-top-again"]) - fireworks(dumps["07-dress"]), 0)
+    # The dress goes on with its firework; the other picks set none off, and a firework goes once burnt out.
+    expect("07-dress", "fireworks", fireworks(dumps["07-dress"]), 1)
+    expect("08-top-again", "fireworks", fireworks(dumps["08-top-again"]), 0)
 
     panel = child(tagged(dumps["11-panel-out"], 1111), "right_center")
     expect("11-panel-out", "panel visible", panel["visible"], False)

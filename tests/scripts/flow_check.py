@@ -6,10 +6,12 @@ calls since the step before and the menu's sprites.
 
 Usage: flow_check.py HEADLESS SCRIPT OUT_FOLDER
 """
-import json
 import pathlib
-import subprocess
 import sys
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "playthrough"))
+import gamedump  # noqa: E402
 
 # Draw order of the room host's children (tag, z): backdrop, girl, controller, then menu and particles above.
 ROOM_CHILDREN = [(1110, 0), (1112, 0), (1111, 0), (1113, 10), (1114, 11)]
@@ -67,19 +69,14 @@ def check(step, dump, previous_time):
 
 def main():
     headless, script, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
-    out.mkdir(parents=True, exist_ok=True)
-    run = subprocess.run([str(headless), "--script", str(script), "--size", "768x1024", "--seed", "1"], cwd=out,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if run.returncode != 0:
-        print(run.stderr[-2000:], file=sys.stderr)
-        sys.exit(f"the script did not play to its end ({run.returncode})")
+    gamedump.play(headless, script, out)
     previous_time = -1.0
     for step in STEPS:
-        dump = json.loads((out / "out" / "flow" / f"{step[0]}.json").read_text())
+        dump = gamedump.load_dump(out / "out" / "flow" / f"{step[0]}.json")
         check(step, dump, previous_time)
         previous_time = dump["time"]
     expect("04-spa-sound-off", "sound switch",
-           json.loads((out / "out/flow/04-spa-sound-off.json").read_text())["game"]["isSound"], False)
+           gamedump.load_dump(out / "out/flow/04-spa-sound-off.json")["game"]["isSound"], False)
     if failures:
         sys.exit("\n".join(failures))
 

@@ -10,12 +10,12 @@ tap's own request comes 0.2 s later (on the 12th frame, counting the tap's own).
 
 Usage: photo_check.py HEADLESS SCRIPT OUT_FOLDER
 """
-import json
 import pathlib
-import struct
-import subprocess
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "playthrough"))
+import gamedump  # noqa: E402
 
 WINDOW = (576, 768)
 FRAME = 1 / 60
@@ -36,53 +36,6 @@ failures = []
 def expect(what, ok):
     if not ok:
         failures.append(what)
-
-
-def read_png(path):
-    """(width, height, colour type, rows of RGBA bytes) of an 8-bit RGB or RGBA PNG."""
-    data = path.read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError(f"{path.name} is not a PNG")
-    position, idat = 8, b""
-    while position < len(data):
-        length, kind = struct.unpack(">I4s", data[position:position + 8])
-        body = data[position + 8:position + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-        elif kind == b"IDAT":
-            idat += body
-        position += 12 + length
-    if depth != 8 or colour not in (2, 6):
-        raise ValueError(f"{path.name}: depth {depth}, colour type {colour}")
-    channels = 4 if colour == 6 else 3
-    stride = width * channels
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        row = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        if kind == 1:
-            for i in range(channels, stride):
-                row[i] = (row[i] + row[i - channels]) & 255
-        elif kind == 2:
-            row = bytearray((a + b) & 255 for a, b in zip(row, previous))
-        elif kind == 3:
-            for i in range(stride):
-                left = row[i - channels] if i >= channels else 0
-                row[i] = (row[i] + ((left + previous[i]) >> 1)) & 255
-        elif kind == 4:
-            for i in range(stride):
-                a = row[i - channels] if i >= channels else 0
-                b = previous[i]
-                c = previous[i - channels] if i >= channels else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[i] = (row[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        previous = row
-        if channels == 3:
-            row = bytearray(b for i in range(width) for b in (*row[i * 3:i * 3 + 3], 255))
-        rows.append(bytes(row))
-    return width, height, colour, rows
 
 
 def control_boxes(dump):
@@ -107,10 +60,11 @@ def control_boxes(dump):
 
 
 def check_photo(room, photo_path, shot_path, dump):
-    width, height, colour, photo = read_png(photo_path)
+    photo = gamedump.read_png(photo_path)
+    width, height = photo.width, photo.height
     expect(f"{room}: the photo is {width} x {height}, wanted {WINDOW[0]} x {WINDOW[1]}", (width, height) == WINDOW)
-    expect(f"{room}: the photo's colour type is {colour}, wanted RGBA (6)", colour == 6)
-    _, _, _, shot = read_png(shot_path)
+    expect(f"{room}: the photo has {photo.channels} channels, wanted RGBA (4)", photo.channels == 4)
+    shot = gamedump.read_png(shot_path)
     boxes = control_boxes(dump)
     expect(f"{room}: the dump shows the menu's pictures", boxes)
     covered = [bytearray(width) for _ in range(height)]
@@ -121,12 +75,12 @@ def check_photo(room, photo_path, shot_path, dump):
                 covered[y][left:right] = b"\x01" * (right - left)
     # Outside the controls the photo is the room; inside each control it is not the control.
     stray = sum(1 for y in range(height) for x in range(width)
-                if not covered[y][x] and photo[y][x * 4:x * 4 + 4] != shot[y][x * 4:x * 4 + 4])
+                if not covered[y][x] and photo.pixel(x, y) != shot.pixel(x, y))
     expect(f"{room}: {stray} pixels outside the controls differ from the room", stray == 0)
     for x0, y0, x1, y1 in boxes:
         if min(width, x1) <= max(0, x0) or min(height, y1) <= max(0, y0):
             continue  # a page of tools off the window
-        differs = any(photo[y][x * 4:x * 4 + 4] != shot[y][x * 4:x * 4 + 4]
+        differs = any(photo.pixel(x, y) != shot.pixel(x, y)
                       for y in range(max(0, y0), min(height, y1)) for x in range(max(0, x0), min(width, x1)))
         expect(f"{room}: the control at {(x0, y0, x1, y1)} shows in the photo", differs)
 
@@ -147,23 +101,17 @@ def check_java(calls):
 
 def main():
     headless, script, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
-    out.mkdir(parents=True, exist_ok=True)
     pictures = out / "pictures"
     for old in pictures.glob("*"):
         old.unlink()
-    run = subprocess.run([str(headless), "--script", str(script), "--size", f"{WINDOW[0]}x{WINDOW[1]}", "--seed", "1",
-                          "--pictures", str(pictures)], cwd=out, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                         text=True)
-    if run.returncode != 0:
-        print(run.stderr[-2000:], file=sys.stderr)
-        sys.exit(f"the script did not play to its end ({run.returncode})")
+    gamedump.play(headless, script, out, f"{WINDOW[0]}x{WINDOW[1]}", "--pictures", pictures)
     files = sorted(path.name for path in pictures.glob("*"))
     expect(f"files {files}, wanted one per photo", files == sorted(photo for _, photo, _ in PHOTOS))
     for room, photo, _ in PHOTOS:
         if (pictures / photo).exists():
-            dump = json.loads((out / "out" / "photo" / f"{room}.json").read_text())
+            dump = gamedump.load_dump(out / "out" / "photo" / f"{room}.json")
             check_photo(room, pictures / photo, out / "out" / "photo" / f"{room}.png", dump)
-    end = json.loads((out / "out" / "photo" / "end.json").read_text())
+    end = gamedump.load_dump(out / "out" / "photo" / "end.json")
     check_java(end["java"])
     writes = sum(1 for line in end["log"] if line["line"] == "save file succ")
     expect(f"{writes} files written, wanted {len(PHOTOS)}", writes == len(PHOTOS))

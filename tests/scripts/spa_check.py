@@ -6,12 +6,12 @@ hairs are plucked one a move, and the sounds of each tool start and stop.
 
 Usage: spa_check.py HEADLESS SCRIPT OUT_FOLDER
 """
-import json
 import pathlib
-import struct
-import subprocess
 import sys
-import zlib
+
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "playthrough"))
+import gamedump  # noqa: E402
 
 BLANK = "brivane/mask/mianmo_kongbai.png"
 PIMPLES = ["acne%d" % i for i in range(1, 7)]
@@ -34,63 +34,20 @@ def expect_true(step, what, condition):
         failures.append(f"{step}: {what}")
 
 
-def read_png(path):
-    """The RGB rows of an 8-bit RGB or RGBA PNG, top row first, as lists of (r, g, b)."""
-    data = path.read_bytes()
-    pos, idat = 8, b""
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            assert depth == 8 and colour in (2, 6), "8-bit RGB or RGBA only"
-        elif kind == b"IDAT":
-            idat += body
-    bpp = 4 if colour == 6 else 3
-    raw, stride = zlib.decompress(idat), width * bpp
-    rows, previous, i = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-        i += 1 + stride
-        for x in range(stride):
-            a = line[x - bpp] if x >= bpp else 0
-            b = previous[x]
-            c = previous[x - bpp] if x >= bpp else 0
-            if kind == 1:
-                line[x] = (line[x] + a) & 255
-            elif kind == 2:
-                line[x] = (line[x] + b) & 255
-            elif kind == 3:
-                line[x] = (line[x] + ((a + b) >> 1)) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        previous = line
-    return lambda x, y: tuple(rows[1023 - y][x * bpp:x * bpp + 3])
+def screen(path):
+    """The RGB colour at a world point (y up) of a screenshot."""
+    picture = gamedump.read_png(path)
+    return lambda x, y: picture.pixel(x, picture.height - 1 - y)[:3]
 
 
 def distance(one, other):
     return sum(abs(a - b) for a, b in zip(one, other))
 
 
-def find(node, name):
-    """The first node of that name, depth-first."""
-    if node.get("name") == name:
-        return node
-    for child in node.get("children", []):
-        found = find(child, name)
-        if found:
-            return found
-    return None
-
-
 class Step:
     def __init__(self, out, name):
         self.name = name
-        self.dump = json.loads((out / f"{name}.json").read_text())
+        self.dump = gamedump.load_dump(out / f"{name}.json")
         host = self.dump["scene"]["children"][0]
         self.girl = next(c for c in host["children"] if c["tag"] == 1112)["children"][0]
         self.room = next(c for c in host["children"] if c["tag"] == 1111)
@@ -100,11 +57,11 @@ class Step:
         return next(c for c in self.girl["children"] if c["name"] == name)
 
     def shelf_tool(self, page, name):
-        return find(find(find(self.room, "page"), page), name)
+        return gamedump.find(gamedump.find(gamedump.find(self.room, "page"), page), name)
 
     def spots(self, part):
         acne = self.girl_node("acne")
-        return [find(find(acne, spot), part)["opacity"] for spot in PIMPLES]
+        return [gamedump.find(gamedump.find(acne, spot), part)["opacity"] for spot in PIMPLES]
 
     def hairs(self):
         return [hair for group in self.girl["children"] if "brow" in group["name"] for hair in group["children"]]
@@ -134,18 +91,18 @@ def check(out):
     expect(before.name, "hairs", sum(1 for h in before.hairs() if h["visible"] and h["opacity"] == 255), HAIRS)
     for name in ("lemon1_mask", "lemon2_mask", "pouch4_mask", "pouch_4_mask", "biyan_mask"):
         expect(before.name, name + " shown", before.girl_node(name)["visible"], False)
-    face = read_png(before.shot)
+    face = screen(before.shot)
 
     # Each mask appears on the layer (the layer shows its canvas) where it is painted, then goes again.
     for name, tool_sound in (("01-sponge", "mianmo.mp3"), ("03-brush", "mianmo.mp3"), ("10-steam", "mianmo.mp3")):
         painted = step(name)
         expect(name, "mask layer texture", painted.girl_node("mianmo_kongbai")["texture"], "")
-        pixels = read_png(painted.shot)
+        pixels = screen(painted.shot)
         for point in MASK_POINTS:
             expect_true(name, f"mask paint at {point}", distance(pixels(*point), face(*point)) > 60)
         expect(name, f"{tool_sound} looping after release", painted.looping(tool_sound), False)
     washed = step("02-washed")
-    pixels = read_png(washed.shot)
+    pixels = screen(washed.shot)
     for point in MASK_POINTS:
         expect_true(washed.name, f"washed clean at {point}: {pixels(*point)} against {face(*point)}",
                     distance(pixels(*point), face(*point)) <= 9)
@@ -207,7 +164,7 @@ def check(out):
     expect(after.name, "powder sound", (after.calls("playEffect", "fenpu.wav"), after.looping("fenpu.wav")), (2, False))
 
     # The last picture shows the difference: every pimple gone, the mask gone.
-    pixels = read_png(after.shot)
+    pixels = screen(after.shot)
     for point in PIMPLE_REDS:
         expect_true(after.name, f"pimple at {point} gone", distance(pixels(*point), face(*point)) > 60)
     for point in MASK_POINTS:
@@ -216,12 +173,7 @@ def check(out):
 
 def main():
     headless, script, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:4])
-    out.mkdir(parents=True, exist_ok=True)
-    run = subprocess.run([str(headless), "--script", str(script), "--size", "768x1024", "--seed", "1"], cwd=out,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if run.returncode != 0:
-        print(run.stderr[-2000:], file=sys.stderr)
-        sys.exit(f"the script did not play to its end ({run.returncode})")
+    gamedump.play(headless, script, out)
     check(out / "out" / "spa")
     if failures:
         sys.exit("\n".join(failures))
