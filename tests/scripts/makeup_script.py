@@ -9,11 +9,13 @@ a point beside the feature (never across another part of the layer) and then alo
 
 Usage: makeup_script.py [OUTPUT]   (default: makeup.jsonl next to this file)
 """
-import json
 import pathlib
 import sys
 
-FRAME = 1 / 60
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from scriptwriter import FRAME, ScriptWriter, write  # noqa: E402
+
 SETTLED = 1.1025  # the drag icon's scale after its two swells
 
 # Tip minus finger, from each tool picture's height and drag anchor, the makeup room's formulas and the settled
@@ -63,41 +65,15 @@ LIST_X = 677
 CELL_Y = [778, 598, 430]
 
 
-class Script:
+class Script(ScriptWriter):
     def __init__(self):
-        self.at = 0.0
-        self.lines = []
-        self.finger = (0, 0)
+        super().__init__("out/makeup")
         self.page = 0
-
-    def event(self, **fields):
-        self.lines.append({"at": round(self.at, 4), **fields})
-
-    def wait(self, seconds):
-        self.at += seconds
-
-    def touch(self, phase, point=None, **fields):
-        if point is not None:
-            fields = {"x": round(point[0], 2), "y": round(point[1], 2), **fields}
-            self.finger = point
-        self.event(touch=phase, **fields)
-
-    def glide(self, to, moves):
-        start = self.finger
-        for i in range(1, moves + 1):
-            self.wait(FRAME)
-            self.touch("move", (start[0] + (to[0] - start[0]) * i / moves, start[1] + (to[1] - start[1]) * i / moves))
 
     def tap(self, point=None, **target):
         self.touch("begin", point, **target)
         self.wait(0.05)
         self.touch("end")
-        self.wait(0.1)
-
-    def record(self, name, shot=False):
-        self.event(dump=f"out/makeup/{name}.json")
-        if shot:
-            self.event(shot=f"out/makeup/{name}.png")
         self.wait(0.1)
 
     def show_page(self, page):
@@ -195,5 +171,4 @@ def visit():
 
 
 if __name__ == "__main__":
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).with_name("makeup.jsonl")
-    out.write_text("".join(json.dumps(line, separators=(",", ":")) + "\n" for line in visit()))
+    write(visit(), "makeup.jsonl")

@@ -7,11 +7,13 @@ step wants them; the offsets below are those of the drag icons once their tilt a
 
 Usage: spa_script.py [OUTPUT]   (default: spa.jsonl next to this file)
 """
-import json
 import pathlib
 import sys
 
-FRAME = 1 / 60
+sys.dont_write_bytecode = True  # no caches in the source tree
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from scriptwriter import FRAME, ScriptWriter, write  # noqa: E402
+
 # Working point minus finger for each tool, from the icons' sizes, anchors and final scale 1.1025.
 SPONGE = (-30.32, 52.52)
 BRUSH = (-70.28, 121.73)
@@ -30,39 +32,9 @@ RIGHT_HAIRS = [(768 - x, y) for (x, y) in LEFT_HAIRS]
 MASK_ROWS = [790, 560, 470]
 
 
-class Script:
+class Script(ScriptWriter):
     def __init__(self):
-        self.at = 0.0
-        self.lines = []
-        self.finger = (0, 0)
-
-    def event(self, **fields):
-        self.lines.append({"at": round(self.at, 4), **fields})
-
-    def wait(self, seconds):
-        self.at += seconds
-
-    def touch(self, phase, point=None, **fields):
-        if point is not None:
-            fields = {"x": round(point[0], 2), "y": round(point[1], 2), **fields}
-            self.finger = point
-        self.event(touch=phase, **fields)
-
-    def move(self, point):
-        self.wait(FRAME)
-        self.touch("move", point)
-
-    def glide(self, to, moves):
-        start = self.finger
-        for i in range(1, moves + 1):
-            self.move((start[0] + (to[0] - start[0]) * i / moves, start[1] + (to[1] - start[1]) * i / moves))
-
-    def record(self, name, shot=False):
-        self.event(dump=f"out/spa/{name}.json")
-        if shot:
-            self.event(shot=f"out/spa/{name}.png")
-        # Times are rounded: the next touch must not fall into the frame the record is taken in.
-        self.wait(0.1)
+        super().__init__("out/spa")
 
     def swipe(self, forward=True):
         a, b = (650, 250) if forward else (250, 650)
@@ -72,11 +44,21 @@ class Script:
         self.touch("end")
         self.wait(0.4)
 
-    def lift(self, tool):
-        """Presses the tool and lifts it out of its box; waits for the icon to settle."""
+    def pick_up(self, tool):
+        """Presses the tool and lifts it straight up out of its box."""
         self.touch("begin", tool)
         self.glide((tool[0], tool[1] + 60), 3)
+
+    def lift(self, tool):
+        """Picks the tool up and waits for its icon to settle."""
+        self.pick_up(tool)
         self.wait(0.6)
+
+    def lay(self, tool, spot):
+        """Picks the tool up, carries it to the spot and lets go there."""
+        self.pick_up(tool)
+        self.glide(spot, 10)
+        self.put_down()
 
     def put_down(self):
         self.wait(FRAME)
@@ -134,10 +116,7 @@ def visit():
     s.put_down()
     s.record("03-brush", shot=True)
     for tool, eye in (((518, 132), LEFT_EYE), ((602, 138), RIGHT_EYE)):
-        s.touch("begin", tool)
-        s.glide((tool[0], tool[1] + 60), 3)
-        s.glide(eye, 10)
-        s.put_down()
+        s.lay(tool, eye)
     s.record("04-lemons", shot=True)
 
     # Back on page 1 (the page change wipes the mask), picking up the shower takes the slices off.
@@ -179,25 +158,20 @@ def visit():
     s.wait(2.2)
     s.record("11-steamed")
     for tool, eye in (((498, 136), LEFT_EYE), ((592, 136), RIGHT_EYE)):
-        s.touch("begin", tool)
-        s.glide((tool[0], tool[1] + 60), 3)
-        s.glide(eye, 10)
-        s.put_down()
+        s.lay(tool, eye)
     s.record("12-patches", shot=True)
     s.wait(4.5)
     s.record("13-patches-away")
 
     # Page 5: the powder brush fades the freckles; the puff only dusts.
     s.swipe()
-    s.touch("begin", (300, 150))
-    s.glide((300, 210), 3)
+    s.pick_up((300, 150))
     s.glide(FRECKLES, 12)
     s.glide((FRECKLES[0] + 80, FRECKLES[1]), 8)
     s.put_down()
     s.wait(2.0)
     s.record("14-freckles")
-    s.touch("begin", (578, 170))
-    s.glide((578, 230), 3)
+    s.pick_up((578, 170))
     s.glide((300, 560), 16)
     s.put_down()
     s.wait(1.5)
@@ -208,5 +182,4 @@ def visit():
 
 
 if __name__ == "__main__":
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).with_name("spa.jsonl")
-    out.write_text("".join(json.dumps(line, separators=(",", ":")) + "\n" for line in visit()))
+    write(visit(), "spa.jsonl")
