@@ -1,5 +1,7 @@
 #include "engine/render/DrawOp.h"
 
+#include <bit>
+
 namespace engine {
 namespace {
 
@@ -24,6 +26,11 @@ uint64_t packStyle(const DrawOp& op)
         | uint64_t(op.tint.g) << 32 | uint64_t(op.tint.b) << 40 | uint64_t(op.replaces) << 48;
 }
 
+// Equal floats give equal bits but for zero's two signs, which adding zero folds together.
+uint64_t bitsOf(float value) { return std::bit_cast<uint32_t>(value + 0.0f); }
+
+uint64_t pairOf(const float (&values)[2]) { return bitsOf(values[0]) | bitsOf(values[1]) << 32; }
+
 } // namespace
 
 bool DrawOp::isSamePicture(const DrawOp& other) const
@@ -33,7 +40,9 @@ bool DrawOp::isSamePicture(const DrawOp& other) const
         && height == other.height && fixed[0][0] == other.fixed[0][0] && fixed[0][1] == other.fixed[0][1]
         && fixed[1][0] == other.fixed[1][0] && fixed[1][1] == other.fixed[1][1]
         && placedTranslation(*this, 0) == placedTranslation(other, 0)
-        && placedTranslation(*this, 1) == placedTranslation(other, 1) && reach == other.reach;
+        && placedTranslation(*this, 1) == placedTranslation(other, 1) && reach == other.reach && turned == other.turned
+        && corner[0] == other.corner[0] && corner[1] == other.corner[1] && across[0] == other.across[0]
+        && across[1] == other.across[1] && down[0] == other.down[0] && down[1] == other.down[1];
 }
 
 bool DrawOp::operator==(const DrawOp& other) const
@@ -52,7 +61,13 @@ uint64_t DrawOp::pictureHash() const
     h = mix(h, uint64_t(placedTranslation(*this, 0)));
     h = mix(h, uint64_t(placedTranslation(*this, 1)));
     h = mix(h, uint64_t(uint32_t(reach.x0)) | uint64_t(uint32_t(reach.y0)) << 32);
-    return mix(h, uint64_t(uint32_t(reach.x1)) | uint64_t(uint32_t(reach.y1)) << 32);
+    h = mix(h, uint64_t(uint32_t(reach.x1)) | uint64_t(uint32_t(reach.y1)) << 32);
+    if (turned) {
+        h = mix(h, pairOf(corner));
+        h = mix(h, pairOf(across));
+        h = mix(h, pairOf(down));
+    }
+    return h;
 }
 
 uint64_t DrawOp::hash() const

@@ -45,8 +45,14 @@ struct DrawOp {
     int32_t fixed[2][3] = { { 0, 0, 0 }, { 0, 0, 0 } };
     /// Whole pixels the picture is placed at: a blit's offset, or where a resampled picture's reach is counted from.
     int offsetX = 0, offsetY = 0;
-    /// Where the resampled picture reaches, unclipped, relative to (offsetX, offsetY).
+    /// Where the resampled picture reaches, unclipped, relative to (offsetX, offsetY). An upright picture (scaled,
+    /// mirrored, quarter-turned) covers all of it: the pixels whose centres lie inside its quad.
     PixelBox reach;
+    /// A picture turned off the axes covers only the pixels of its reach whose centres lie inside its quad: the
+    /// corner at the picture's pixel (0, 0) relative to (offsetX, offsetY), and the edges along the picture's rows
+    /// and columns, target pixels. All zero for upright pictures.
+    float corner[2] = { 0, 0 }, across[2] = { 0, 0 }, down[2] = { 0, 0 };
+    bool turned = false;
 
     bool isResampled() const { return kind == Kind::Nearest || kind == Kind::Bilinear; }
     /// Same step: same pixels into the same box.

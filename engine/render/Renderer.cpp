@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <pixman.h>
 
 namespace engine {
@@ -21,6 +22,53 @@ constexpr double kUnitSlack = 1e-6;
 
 bool isNear(double value, double target, double slack) { return std::abs(value - target) <= slack; }
 bool isWhole(double value) { return isNear(value, std::round(value), kWholePixelSlack); }
+
+// The first pixel whose centre is at or past `edge`: quad edges include the centres on their left and top sides.
+// An edge a hair off a pixel boundary or centre counts as on it, so float noise moves no edge by a pixel.
+int firstCentreFrom(double edge)
+{
+    const double shifted = edge - 0.5;
+    return int(isWhole(shifted) ? std::round(shifted) : std::ceil(shifted));
+}
+
+// Where 0 <= slope * x + offset < 1 along a row, as [low, high); empty when low >= high.
+void narrowToUnit(double slope, double offset, double& low, double& high)
+{
+    if (slope == 0) {
+        if (offset < 0 || offset >= 1) {
+            high = low;
+        }
+        return;
+    }
+    const double a = -offset / slope, b = (1 - offset) / slope;
+    low = std::max(low, std::min(a, b));
+    high = std::min(high, std::max(a, b));
+}
+
+// The columns of row y (target pixels) within [x0, x1) whose centres lie inside a turned step's quad, as [first,
+// end). Worked out relative to the step's offset, and cut to [x0, x1) only in whole pixels, so that any part of a
+// row, and the same step placed elsewhere on whole pixels, cover exactly the same pixels.
+std::pair<int, int> coveredRun(const DrawOp& op, int y, int x0, int x1)
+{
+    const double ax = op.across[0], ay = op.across[1], dx = op.down[0], dy = op.down[1];
+    const double area = ax * dy - ay * dx;
+    if (area == 0) {
+        return { x0, x0 };
+    }
+    // A centre at (px, py) from the corner lies at (s, t) along the quad's edges; both must be within [0, 1).
+    const double py = double(y - op.offsetY) + 0.5 - op.corner[1];
+    double low = -INFINITY, high = INFINITY;
+    narrowToUnit(dy / area, -py * dx / area, low, high);
+    narrowToUnit(-ay / area, py * ax / area, low, high);
+    // A pixel beyond the row's ends either way, so that the conversion to whole pixels is defined.
+    low = std::max(low, double(x0 - op.offsetX) - 0.5 - op.corner[0]);
+    high = std::min(high, double(x1 - op.offsetX) + 1.5 - op.corner[0]);
+    if (!(low < high)) {
+        return { x0, x0 };
+    }
+    const auto column = [&](double px) { return op.offsetX + int(std::ceil(px + op.corner[0] - 0.5)); };
+    return { std::max(x0, column(low)), std::min(x1, column(high)) };
+}
 
 // 8-bit channel to pixman's 16-bit one.
 uint16_t widen(uint32_t byte) { return uint16_t(byte * 257); }
@@ -35,14 +83,20 @@ struct PixmanImage {
     }
 };
 
-// A pixman view of part of a texture's pixels: outside it reads as transparent, so a frame never bleeds its
-// neighbours in and bilinear edges fade out within one pixel.
+// A pixman view of part of a texture's pixels that reads its own edge pixels beyond its edges, as a GL texture
+// clamped to its edge does: a frame never bleeds its neighbours in, and a stretched picture keeps its edge colours
+// right up to the quad's edge instead of fading out over half a picture pixel.
 pixman_image_t* viewOf(pixman_image_t* whole, int x, int y, int width, int height)
 {
     const int stride = pixman_image_get_stride(whole);
     auto* first
         = reinterpret_cast<uint8_t*>(pixman_image_get_data(whole)) + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4;
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(first), stride);
+    pixman_image_t* view
+        = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(first), stride);
+    if (view) {
+        pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
+    }
+    return view;
 }
 
 // ADD with a component-alpha mask is exact (dst + src x mask per channel), so additive tints need no copy;
@@ -94,6 +148,7 @@ Renderer::Renderer(FrameBuffer& target)
     // The frame buffer lends its vectors, so their memory outlives the pass.
     ops_.swap(retained_->ops);
     clips_.swap(retained_->clips);
+    coverage_.swap(retained_->coverage);
     ops_.clear();
     clips_.clear();
     clips_.push_back({ 0, 0, width_, height_ });
@@ -117,6 +172,7 @@ Renderer::~Renderer()
         retained_->ops.swap(ops_);
         clips_.clear();
         retained_->clips.swap(clips_);
+        retained_->coverage.swap(coverage_);
         pictures_->endPass();
         retained_->inUse = false;
     }
@@ -259,9 +315,11 @@ void Renderer::drawTexture(
                 op.fixed[row][column] = fixed.matrix[row][column];
             }
         }
-        // Bilinear sampling fades the picture out over half a picture pixel beyond its edge; the box takes that in.
-        const double margin = pixelAligned ? -kWholePixelSlack
-                                           : 0.5 * std::max(std::abs(fa) + std::abs(fc), std::abs(fb) + std::abs(fd));
+        // Like a GL quad: the pixels whose centres lie inside the quad, sampled clamped to the picture's edge pixels.
+        // Upright, that is a box of whole pixels; turned, each row's run is found when drawing.
+        const bool upright
+            = (std::abs(fb) * quadWidth <= kWholePixelSlack && std::abs(fc) * quadHeight <= kWholePixelSlack)
+            || (std::abs(fa) * quadWidth <= kWholePixelSlack && std::abs(fd) * quadHeight <= kWholePixelSlack);
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         for (const auto& [u, v] :
             { std::pair { 0, 0 }, { quadWidth, 0 }, { 0, quadHeight }, { quadWidth, quadHeight } }) {
@@ -271,11 +329,22 @@ void Renderer::drawTexture(
             minY = std::min(minY, y);
             maxY = std::max(maxY, y);
         }
-        const PixelBox reach { int(std::floor(limit(minX - margin))), int(std::floor(limit(minY - margin))),
-            int(std::ceil(limit(maxX + margin))), int(std::ceil(limit(maxY + margin))) };
+        const PixelBox reach = upright ? PixelBox { firstCentreFrom(limit(minX)), firstCentreFrom(limit(minY)),
+            firstCentreFrom(limit(maxX)), firstCentreFrom(limit(maxY)) }
+                                       : PixelBox { int(std::floor(limit(minX))), int(std::floor(limit(minY))),
+                                             int(std::ceil(limit(maxX))), int(std::ceil(limit(maxY))) };
         op.offsetX = int(std::floor(limit(fx)));
         op.offsetY = int(std::floor(limit(fy)));
         op.reach = reach.translated(-op.offsetX, -op.offsetY);
+        if (!upright) {
+            op.turned = true;
+            op.corner[0] = float(fx - op.offsetX);
+            op.corner[1] = float(fy - op.offsetY);
+            op.across[0] = float(fa * quadWidth);
+            op.across[1] = float(fb * quadWidth);
+            op.down[0] = float(fc * quadHeight);
+            op.down[1] = float(fd * quadHeight);
+        }
         op.box = reach.intersection(clip);
     }
     if (op.box.isEmpty()) {
@@ -383,6 +452,37 @@ void Renderer::execute(const DrawOp& op, const PixelBox& area)
     executeResampled(op, area);
 }
 
+pixman_image_t* Renderer::coverageOf(const DrawOp& op, const PixelBox& pixels)
+{
+    // One mask rather than a draw per row: pixman's setup for each draw costs far more than a short row's pixels.
+    const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
+    const bool byChannel = tintsByMask(op);
+    const int stride = byChannel ? width * 4 : (width + 3) / 4 * 4;
+    coverage_.assign(std::size_t(stride / 4) * std::size_t(height), 0);
+    auto* bytes = reinterpret_cast<uint8_t*>(coverage_.data());
+    const uint32_t perChannel = uint32_t(op.opacity) << 24 | multiplyBytes(op.tint.r, op.opacity) << 16
+        | multiplyBytes(op.tint.g, op.opacity) << 8 | multiplyBytes(op.tint.b, op.opacity);
+    for (int y = pixels.y0; y < pixels.y1; ++y) {
+        const auto [first, end] = coveredRun(op, y, pixels.x0, pixels.x1);
+        if (first >= end) {
+            continue;
+        }
+        uint8_t* row = bytes + std::ptrdiff_t(y - pixels.y0) * stride;
+        if (byChannel) {
+            auto* words = reinterpret_cast<uint32_t*>(row);
+            std::fill(words + (first - pixels.x0), words + (end - pixels.x0), perChannel);
+        } else {
+            std::memset(row + (first - pixels.x0), op.opacity, std::size_t(end - first));
+        }
+    }
+    pixman_image_t* mask
+        = pixman_image_create_bits(byChannel ? PIXMAN_a8r8g8b8 : PIXMAN_a8, width, height, coverage_.data(), stride);
+    if (mask && byChannel) {
+        pixman_image_set_component_alpha(mask, 1);
+    }
+    return mask;
+}
+
 void Renderer::executeResampled(const DrawOp& op, const PixelBox& area)
 {
     pixman_transform fixed;
@@ -395,10 +495,14 @@ void Renderer::executeResampled(const DrawOp& op, const PixelBox& area)
     // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
     const auto drawInto = [&](pixman_image_t* target, const PixelBox& pixels, int targetX, int targetY) {
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
-        PixmanImage mask { maskOf(op) };
         pixman_image_set_transform(source.image, &fixed);
         pixman_image_set_filter(source.image,
             op.kind == DrawOp::Kind::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // A turned step's mask also holds which pixels its quad covers.
+        PixmanImage mask { op.turned ? coverageOf(op, pixels) : maskOf(op) };
+        if (op.turned && !mask.image) {
+            return;
+        }
         pixman_image_composite32(pixmanOp, source.image, mask.image, target, pixels.x0, pixels.y0, 0, 0, targetX,
             targetY, pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
     };

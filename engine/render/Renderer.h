@@ -74,6 +74,8 @@ public:
 
     /// Draws `textureRect` of the texture (pixels, y down from the texture's top; clamped to the texture) as a quad
     /// spanning (0, 0) to the rectangle's size in the quad's space, y up, mapped to world space by `quadToWorld`.
+    /// As a GL quad with its texture clamped to the edge: the target pixels whose centres lie inside the quad, every
+    /// one sampled from the rectangle's pixels (its edge pixels beyond its edges), hard-edged whether turned or not.
     void drawTexture(
         const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld, const QuadStyle& style);
 
@@ -95,6 +97,9 @@ private:
     /// Draws the part of the step inside `area` (within the step's box).
     void execute(const DrawOp& op, const PixelBox& area);
     void executeResampled(const DrawOp& op, const PixelBox& area);
+    /// The mask of a turned step over `pixels`: its opacity (and additive tint) where its quad covers a pixel's
+    /// centre, nothing elsewhere. Its pixels live in coverage_ until the next call.
+    pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels);
     const PixelBox& currentClip() const { return clips_.back(); }
 
     pixman_image_t* target_;
@@ -104,6 +109,7 @@ private:
     RetainedFrame* retained_ = nullptr;
     PictureCache* pictures_ = nullptr;
     std::vector<PixelBox> clips_;
+    std::vector<uint32_t> coverage_;
     std::vector<DrawOp> ops_;
     /// Steps before this one are in the target.
     std::size_t drawnUpTo_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/render/FrameDiff.h"
 #include "engine/render/PictureCache.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,8 @@ struct RetainedFrame {
     DamageRegion damage;
     std::vector<DrawOp> ops;
     std::vector<PixelBox> clips;
+    /// A turned picture's mask of the pixels its quad covers.
+    std::vector<uint32_t> coverage;
 };
 
 } // namespace engine

@@ -271,8 +271,10 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
     }
 }
 
-// pixman composing one picture on its own: the whole transform inverted, bilinear, opacity as a solid mask, an
-// over-tint from the texture's tinted copy, an additive tint as a component-alpha mask.
+// pixman composing one picture on its own as a GL quad: the whole transform inverted, bilinear, clamped to the
+// picture's edge pixels, kept to the pixels whose centres pixman's own one-sample rasteriser puts inside the quad;
+// then opacity as a solid mask, an over-tint from the texture's tinted copy, an additive tint as a component-alpha
+// mask.
 void composeWithPixman(pixman_image_t* target, const Texture& texture, const AffineTransform& quadToWorld,
     uint8_t opacity, Color3B tint, BlendMode blend)
 {
@@ -296,6 +298,21 @@ void composeWithPixman(pixman_image_t* target, const Texture& texture, const Aff
         PIXMAN_a8r8g8b8, int(w), int(h), pixman_image_get_data(whole), pixman_image_get_stride(whole));
     pixman_image_set_transform(source, &fixed);
     pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+
+    // The quad's corners, picture pixel (u, v) to target pixel, as two triangles into a one-bit mask.
+    const auto corner = [&](double u, double v) {
+        const double x = forward.m[0][0] * u + forward.m[0][1] * v + forward.m[0][2];
+        const double y = forward.m[1][0] * u + forward.m[1][1] * v + forward.m[1][2];
+        return pixman_point_fixed_t { pixman_double_to_fixed(x), pixman_double_to_fixed(y) };
+    };
+    const pixman_triangle_t halves[]
+        = { { corner(0, 0), corner(w, 0), corner(w, h) }, { corner(0, 0), corner(w, h), corner(0, h) } };
+    pixman_image_t* shape = pixman_image_create_bits(PIXMAN_a1, kWidth, kHeight, nullptr, 0);
+    pixman_add_triangles(shape, 0, 0, 2, halves);
+    pixman_image_t* inside = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, nullptr, 0);
+    pixman_image_composite32(PIXMAN_OP_SRC, source, shape, inside, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+
     const auto widen = [](unsigned byte) { return uint16_t(byte * 257); };
     const auto times = [opacity](unsigned byte) { return (byte * opacity + 128 + ((byte * opacity + 128) >> 8)) >> 8; };
     const pixman_color_t colour = maskTint
@@ -303,10 +320,11 @@ void composeWithPixman(pixman_image_t* target, const Texture& texture, const Aff
         : pixman_color_t { 0, 0, 0, widen(opacity) };
     pixman_image_t* mask = pixman_image_create_solid_fill(&colour);
     pixman_image_set_component_alpha(mask, maskTint);
-    pixman_image_composite32(blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, source, mask, target, 0, 0,
+    pixman_image_composite32(blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, inside, mask, target, 0, 0,
         0, 0, 0, 0, kWidth, kHeight);
-    pixman_image_unref(mask);
-    pixman_image_unref(source);
+    for (pixman_image_t* image : { mask, inside, shape, source }) {
+        pixman_image_unref(image);
+    }
 }
 
 TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAfreshOrFromKeptCopies)
@@ -322,6 +340,8 @@ TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAf
         { { 0.5f, 0.87f, -0.87f, 0.5f, 90.5f, 20.25f }, 255, { 200, 90, 40 }, BlendMode::Normal },
         { { 1.7f, 0, 0, 0.6f, 12.3f, 70.6f }, 99, Color3B::white(), BlendMode::Additive },
         { { -0.9f, 0.2f, 0.4f, 1.3f, 130.9f, 44.4f }, 180, { 60, 255, 200 }, BlendMode::Additive },
+        // Stretched well past the target's edge: the clamped edge pixels are several target pixels wide.
+        { { 2.63f, 1.47f, -1.47f, 2.63f, 70.37f, -20.61f }, 230, Color3B::white(), BlendMode::Normal },
     };
     RefPtr<Texture> backdrop = patternTexture(kWidth, kHeight, 40, true);
     RefPtr<Texture> picture = patternTexture(36, 26, 41, false);
@@ -345,7 +365,7 @@ TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAf
         EXPECT_EQ(pixelsOf(frame), expected);
     }
     pixman_image_unref(reference);
-    EXPECT_EQ(fromKept, 8u) << "kept from the second pass on";
+    EXPECT_EQ(fromKept, 10u) << "kept from the second pass on";
 }
 
 TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBringBackAFullFrame)

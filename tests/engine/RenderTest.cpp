@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -251,6 +252,73 @@ TEST_F(RenderFixture, FrameHoldsOnlyTheFrameRectangle_WhenSpriteShowsPartOfTextu
             covered += (word >> 24) != 0;
         }
         EXPECT_GE(covered, 6u);
+    }
+}
+
+TEST_F(RenderFixture, StretchedOpaquePictureFillsItsQuadSolid_AndLeavesEveryPixelOutsideAlone)
+{
+    // As with a GL texture clamped to its edge: the quad's pixels are the picture's edge colours right up to its
+    // edge, never a fade towards transparent over half a (here very large) picture pixel, and nothing spills out.
+    constexpr int kWide = 128, kHigh = 96;
+    RefPtr<Texture> white = solidTexture(1, 1, { 255, 255, 255, 255 });
+    // Top-left red, top-right green, bottom-left blue, bottom-right yellow.
+    RefPtr<Texture> four = textureOf({ 255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255 }, 2, 2);
+    const float turn = 30 * 3.14159265f / 180;
+    struct Case {
+        const char* what;
+        const Texture* texture;
+        AffineTransform quadToWorld;
+        /// Target pixels per picture pixel along the picture's rows and columns.
+        float scaleX, scaleY;
+    };
+    const Case cases[] = {
+        { "1x1 to 100x60 on whole pixels", white.get(), { 100, 0, 0, 60, 10, 20 }, 100, 60 },
+        { "1x1 to 100x60 off whole pixels", white.get(), { 100, 0, 0, 60, 10.3f, 20.7f }, 100, 60 },
+        { "1x1 mirrored", white.get(), { -100, 0, 0, 60, 110.6f, 20.2f }, 100, 60 },
+        { "2x2 to 100x60", four.get(), { 50, 0, 0, 30, 10.3f, 20.7f }, 50, 30 },
+        { "1x1 turned", white.get(),
+            { 60 * std::cos(turn), 60 * std::sin(turn), -40 * std::sin(turn), 40 * std::cos(turn), 60.2f, 20.4f }, 60,
+            40 },
+        { "2x2 turned", four.get(),
+            { 30 * std::cos(turn), 30 * std::sin(turn), -20 * std::sin(turn), 20 * std::cos(turn), 60.2f, 20.4f }, 30,
+            20 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int side = c.texture->getPixelsWide();
+        FrameBuffer frame(kWide, kHigh);
+        {
+            Renderer renderer(frame);
+            renderer.drawTexture(*c.texture, Rect(0, 0, float(side), float(side)), c.quadToWorld, {});
+        }
+        const AffineTransform worldToQuad = c.quadToWorld.inverse();
+        int inside = 0;
+        for (int y = 0; y < kHigh; ++y) {
+            for (int x = 0; x < kWide; ++x) {
+                // The pixel's centre in picture pixels, y up; centres a hair off the quad's edge may go either way.
+                const Vec2 at = worldToQuad.apply(Vec2(x + 0.5f, kHigh - y - 0.5f));
+                const float fromEdge
+                    = std::min(std::min(at.x, side - at.x) * c.scaleX, std::min(at.y, side - at.y) * c.scaleY);
+                if (std::abs(fromEdge) < 0.01f) {
+                    continue;
+                }
+                const uint32_t word = frame.getPixels()[y * kWide + x];
+                if (fromEdge < 0) {
+                    ASSERT_EQ(word, 0u) << "outside at " << x << "," << y;
+                    continue;
+                }
+                ++inside;
+                ASSERT_EQ(word >> 24, 0xffu) << "see-through at " << x << "," << y;
+                // Within half a picture pixel of a corner, only that corner's colour is sampled.
+                const float u = at.x, v = side - at.y;
+                const auto nearEdge = [side](float value) { return value < 0.5f || value > side - 0.5f; };
+                if (nearEdge(u) && nearEdge(v)) {
+                    ASSERT_EQ(word, c.texture->getPixels()[int(v) * side + int(u)]) << "at " << x << "," << y;
+                }
+            }
+        }
+        const float area = c.scaleX * c.scaleY * float(side * side);
+        EXPECT_NEAR(inside, area, area / 50) << "pixels inside the quad";
     }
 }
 
