@@ -1,3 +1,4 @@
+#include "AssetFiles.h"
 #include "RequiredAssets.h"
 #include "SceneFile_generated.h"
 
@@ -17,25 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sf = glimmerade::scenefile;
-
-const fs::path kAssetDir = GLIMMERADE_ASSET_DIR;
-
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-// Every built file with the extension, by its name relative to the asset folder.
-std::vector<std::string> filesWithExtension(const std::string& extension)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssetDir))
-        if (entry.is_regular_file() && entry.path().extension() == extension)
-            names.push_back(entry.path().lexically_relative(kAssetDir).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Decodes the whole picture with libpng; false when it is not a readable PNG.
 bool decodePng(const fs::path& path, int& width, int& height)

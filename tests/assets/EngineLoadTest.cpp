@@ -4,30 +4,13 @@
 #include "engine/particles/ParticleEmitterConfig.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/scenefile/SceneReader.h"
+#include "tests/assets/AssetFiles.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kAssetDir = GLIMMERADE_ASSET_DIR;
-
-std::vector<std::string> filesWithExtension(const std::string& extension)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(kAssetDir))
-        if (entry.is_regular_file() && entry.path().extension() == extension)
-            names.push_back(entry.path().lexically_relative(kAssetDir).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The game's own loaders see the folder through the engine's file lookup; any complaint they log is a fault
 // of the assets (a missing picture, a bad key), so every line is collected.
@@ -66,8 +49,7 @@ TEST_F(EngineLoad, EverySceneFileBuildsItsTreeAndTimeline)
 TEST_F(EngineLoad, EveryParticleFileGivesAnEmitter)
 {
     for (const std::string& name : filesWithExtension(".plist")) {
-        std::ifstream in(kAssetDir / name, std::ios::binary);
-        const std::vector<uint8_t> bytes { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+        const std::vector<uint8_t> bytes = readBytes(kAssetDir / name);
         std::string error;
         const auto list = engine::PropertyList::parse(bytes.data(), bytes.size(), error);
         ASSERT_TRUE(list) << name << ": " << error;
