@@ -2,7 +2,6 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
@@ -13,6 +12,7 @@
 #include "engine/scenefile/SceneReader.h"
 #include "hosts/common/JsonReader.h"
 #include "hosts/common/Script.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,23 +28,6 @@ constexpr float kFrame = 1.0f / 60;
 // Small, so drawing stays cheap, yet large enough that the seeds' pictures land in it.
 constexpr int kTargetWidth = 64;
 constexpr int kTargetHeight = 96;
-
-// Keeps the lines written during one run instead of printing them.
-class LogLines {
-public:
-    LogLines()
-        : previous_(engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); }))
-    {
-    }
-    ~LogLines() { engine::setLogSink(previous_); }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink previous_;
-};
 
 // Textures kept from run to run, so the seeds' pictures are decoded once: more than the asset folder holds. The
 // cache is keyed by name, and the fuzzer spells one picture many ways ("a//b.png", "a/./b.png"), so it would
@@ -113,7 +96,7 @@ std::vector<uint8_t> withChunkChecksums(const uint8_t* data, std::size_t size)
 std::string runPng(const uint8_t* data, std::size_t size)
 {
     FrameScope frame;
-    LogLines log;
+    ScopedLogCapture log;
     const std::vector<uint8_t> bytes = withChunkChecksums(data, size);
     RefPtr<engine::Image> image = engine::Image::create();
     if (!image->initWithImageData(bytes.data(), bytes.size(), "fuzz.png")) {
@@ -172,7 +155,7 @@ std::string playTimeline(engine::Node& root, engine::Timeline& timeline)
 std::string runSceneFile(const uint8_t* data, std::size_t size)
 {
     FrameScope frame;
-    LogLines log;
+    ScopedLogCapture log;
     RefPtr<engine::Node> root = engine::SceneReader::createNodeFromData(data, size, "fuzz.csb");
     const std::vector<std::string> nodeLines = log.lines;
     log.lines.clear();
@@ -197,7 +180,7 @@ std::string runSceneFile(const uint8_t* data, std::size_t size)
 std::string runParticles(const uint8_t* data, std::size_t size)
 {
     FrameScope frame;
-    LogLines log;
+    ScopedLogCapture log;
     RefPtr<engine::ParticleSystem> system = engine::ParticleSystem::createWithData(data, size, "fuzz.plist");
     if (!system) {
         return checkRejection(log.lines, "PARTICLE: cannot load fuzz.plist (");

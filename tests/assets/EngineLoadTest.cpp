@@ -1,10 +1,10 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/particles/ParticleEmitterConfig.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/scenefile/SceneReader.h"
 #include "tests/assets/AssetFiles.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,20 +20,17 @@ protected:
     {
         previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
         engine::FileUtils::getInstance().setAssetRoot(kAssetDir.string());
-        previousSink_ = engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); });
     }
     void TearDown() override
     {
         engine::AutoreleasePool::getInstance().drain();
-        engine::setLogSink(previousSink_);
         engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
     }
 
-    std::vector<std::string> lines;
+    ScopedLogCapture log;
 
 private:
     std::string previousRoot_;
-    engine::LogSink previousSink_;
 };
 
 TEST_F(EngineLoad, EverySceneFileBuildsItsTreeAndTimeline)
@@ -43,7 +40,7 @@ TEST_F(EngineLoad, EverySceneFileBuildsItsTreeAndTimeline)
         EXPECT_NE(engine::SceneReader::createTimeline(name), nullptr) << name;
         engine::AutoreleasePool::getInstance().drain();
     }
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 TEST_F(EngineLoad, EveryParticleFileGivesAnEmitter)

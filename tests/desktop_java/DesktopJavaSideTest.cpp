@@ -1,9 +1,9 @@
 #include "hosts/desktop/DesktopJavaSide.h"
 
-#include "engine/base/Log.h"
 #include "engine/java/InProcessJavaBackend.h"
 #include "engine/java/JavaBridge.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -32,7 +32,6 @@ protected:
         folder_ = fs::path(::testing::TempDir()) / "glimmerade-desktop" / test->name();
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        previousSink_ = engine::setLogSink([this](const engine::LogLine& line) { log_.push_back(line.text); });
 
         desktop_.home = (folder_ / "home").string();
         desktop_.runAndRead = [this](const std::vector<std::string>& argv) -> std::optional<std::string> {
@@ -48,7 +47,6 @@ protected:
         };
         desktop_.askToQuit = [this] { return playerQuits_; };
     }
-    void TearDown() override { engine::setLogSink(previousSink_); }
 
     std::unique_ptr<engine::InProcessJavaBackend> javaSide(const std::string& picturesDir = "")
     {
@@ -57,8 +55,8 @@ protected:
     }
     bool logHas(const std::string& text) const
     {
-        return std::any_of(
-            log_.begin(), log_.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(log_.lines.begin(), log_.lines.end(),
+            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     fs::path folder_;
@@ -69,8 +67,7 @@ protected:
     bool playerQuits_ = false;
     int quits_ = 0;
     std::vector<std::vector<std::string>> ran_;
-    std::vector<std::string> log_;
-    engine::LogSink previousSink_;
+    ScopedLogCapture log_;
 };
 
 struct FolderCase {

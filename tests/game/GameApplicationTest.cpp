@@ -12,6 +12,7 @@
 #include "engine/scene/WindowView.h"
 #include "game/app/GameSoundManager.h"
 #include "game/scenes/LogoMediator.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -32,14 +33,12 @@ protected:
         javaSide = java.get();
         engine::JavaBridge::getInstance().setBackend(std::move(java));
         GameSoundManager::refreshInstance();
-        previousSink = engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line); });
         engine::fixCurrentTimeSeconds(1234567);
         previousRoot = engine::FileUtils::getInstance().getAssetRoot();
         engine::FileUtils::getInstance().setAssetRoot(GLIMMERADE_ASSET_DIR);
     }
     void TearDown() override
     {
-        engine::setLogSink(previousSink);
         engine::FileUtils::getInstance().setAssetRoot(previousRoot);
         engine::fixCurrentTimeSeconds(std::nullopt);
         SceneManager::getInstance().end();
@@ -58,18 +57,17 @@ protected:
 
     engine::RecordingAudioBackend* recorder = nullptr;
     engine::InProcessJavaBackend* javaSide = nullptr;
-    engine::LogSink previousSink;
-    std::vector<engine::LogLine> lines;
+    ScopedLogCapture log;
     std::string previousRoot;
 };
 
 TEST_F(GameApplicationTest, AppInitEntry_WritesItsNameUnderMainAtDebugPriority)
 {
     appInitEntry("glimmerade_app_init");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front().tag, "main");
-    EXPECT_EQ(lines.front().text, "glimmerade_app_init");
-    EXPECT_EQ(lines.front().priority, engine::LogPriority::Debug);
+    ASSERT_FALSE(log.entries.empty());
+    EXPECT_EQ(log.entries.front().tag, "main");
+    EXPECT_EQ(log.entries.front().text, "glimmerade_app_init");
+    EXPECT_EQ(log.entries.front().priority, engine::LogPriority::Debug);
     EXPECT_NE(engine::Application::getInstance(), nullptr);
 }
 

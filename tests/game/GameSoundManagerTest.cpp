@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/base/Log.h"
+#include "tests/support/ScopedLogCapture.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -19,11 +19,9 @@ protected:
         recorder = backend.get();
         engine::AudioEngine::getInstance().setBackend(std::move(backend));
         GameSoundManager::refreshInstance();
-        previousSink = engine::setLogSink([this](const engine::LogLine& line) { lines.push_back(line.text); });
     }
     void TearDown() override
     {
-        engine::setLogSink(previousSink);
         GameSoundManager::refreshInstance();
         engine::AudioEngine::getInstance().setBackend(nullptr);
     }
@@ -40,8 +38,7 @@ protected:
     GameSoundManager& sound() { return *GameSoundManager::getInstance(); }
 
     engine::RecordingAudioBackend* recorder = nullptr;
-    engine::LogSink previousSink;
-    std::vector<std::string> lines;
+    ScopedLogCapture log;
 };
 
 TEST_F(GameSoundManagerTest, PlayLoopEffectTwice_StartsOneEffectAndSaysSoOnce)
@@ -50,7 +47,7 @@ TEST_F(GameSoundManagerTest, PlayLoopEffectTwice_StartsOneEffectAndSaysSoOnce)
     sound().playLoopEffect("mianmo.mp3");
     EXPECT_EQ(recorder->getEffects().size(), 1u);
     EXPECT_EQ(sound().getLoopNames(), std::vector<std::string> { "mianmo.mp3" });
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "当前声音列表里已经有这个声音了"), 1);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "当前声音列表里已经有这个声音了"), 1);
 }
 
 TEST_F(GameSoundManagerTest, StopLoopEffect_StopsOnlyThatLoop)
