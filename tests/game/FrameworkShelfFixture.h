@@ -163,14 +163,6 @@ protected:
     }
     /// Takes the finger off away from where it began, so that the release is no tap.
     void releaseAway() { touchEnd({ 400, 600 }); }
-    int effectsPlayed(const std::string& file)
-    {
-        int count = 0;
-        for (const auto& call : host().getAudio().getCalls()) {
-            count += call.call == "playEffect" && call.file == file;
-        }
-        return count;
-    }
 
 private:
     struct Built {

@@ -8,29 +8,6 @@ namespace {
 
 using MakeUpLifecycleTest = MakeUpRoomTest;
 
-struct Blank {
-    const char* layer;
-    const char* file;
-};
-constexpr Blank kBlanks[] {
-    { "brow_kongbai", "brivane/makeup/browbrush/brow/brow_kongbai.png" },
-    { "brow_makeup", "brivane/makeup/eyebrow/brow_pencil_kongbai.png" },
-    { "eye_shadow_kongbai", "brivane/makeup/shadow/eye_shadow_kongbai.png" },
-    { "eyeliner_kongbai", "brivane/makeup/eyeliner/eyeliner_kongbai.png" },
-    { "blush_kongbai", "brivane/makeup/blush_brush/blush_kongbai.png" },
-    { "mouth_makeup", "brivane/makeup/mouth_makeup.png" },
-};
-
-bool isClear(const engine::Image& image)
-{
-    for (std::size_t i = 3; i < image.getDataLen(); i += 4) {
-        if (image.getData()[i] != 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
 class MakeUpLeaveTest : public MakeUpRoomTest {
 protected:
     void stroke(int pageIndex, const std::string& name, Vec2 from, Vec2 to)
@@ -58,9 +35,9 @@ TEST_F(MakeUpLeaveTest, LeavingMidStroke_ResetsEveryLayerAndPaintsNothingAfterwa
     stepFrames(20);
 
     EXPECT_TRUE(DrawImageManager::getInstance()->getRectQueue().empty());
-    for (const Blank& blank : kBlanks) {
-        EXPECT_TRUE(isClear(*canvas(blank.file))) << blank.layer;
-        EXPECT_EQ(layer(blank.layer)->getTexture()->getFileName(), blank.file) << blank.layer;
+    for (const MakeUpLayer& each : kLayers) {
+        EXPECT_EQ(paintedPixels(*canvas(each.blank)), 0) << each.sprite;
+        EXPECT_EQ(layer(each.sprite)->getTexture()->getFileName(), each.blank) << each.sprite;
     }
     EXPECT_EQ(MakeUpMediator::makeupMediatorInstance, nullptr);
     EXPECT_EQ(MakeUpMediator::_node, nullptr);

@@ -9,29 +9,6 @@ namespace {
 
 using MakeUpPaintTest = MakeUpRoomTest;
 
-// Every makeup layer with its blank, so a test can see that only the layer it paints has changed.
-struct Layer {
-    const char* sprite;
-    const char* blank;
-};
-const std::vector<Layer> kLayers {
-    { "brow_kongbai", "brivane/makeup/browbrush/brow/brow_kongbai.png" },
-    { "brow_makeup", "brivane/makeup/eyebrow/brow_pencil_kongbai.png" },
-    { "eye_shadow_kongbai", "brivane/makeup/shadow/eye_shadow_kongbai.png" },
-    { "eyeliner_kongbai", "brivane/makeup/eyeliner/eyeliner_kongbai.png" },
-    { "blush_kongbai", "brivane/makeup/blush_brush/blush_kongbai.png" },
-    { "mouth_makeup", "brivane/makeup/mouth_makeup.png" },
-};
-
-int paintedPixels(const engine::Image& image)
-{
-    int count = 0;
-    for (std::size_t i = 3; i < image.getDataLen(); i += 4) {
-        count += image.getData()[i] != 0;
-    }
-    return count;
-}
-
 struct ToolCase {
     int page;
     const char* tool;
@@ -50,8 +27,9 @@ TEST_P(MakeUpToolPaintTest, DraggedTool_PaintsItsColourUnderItsTip_OnItsOwnLayer
     moveTipTo(sample.target + Vec2(12, 0));
     release();
 
-    const Layer* painted = nullptr;
-    for (const Layer& each : kLayers) {
+    // Only the tool's own layer has changed: every other one is still blank.
+    const MakeUpLayer* painted = nullptr;
+    for (const MakeUpLayer& each : kLayers) {
         if (std::string(each.sprite) == sample.layer) {
             painted = &each;
         } else {

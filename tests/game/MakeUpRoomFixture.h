@@ -35,6 +35,20 @@ protected:
     static constexpr int kPreviewFrames = 180;
     static constexpr int kSlideFrames = 12;
 
+    /// A makeup layer of the girl and the blank picture it shows until it is painted.
+    struct MakeUpLayer {
+        const char* sprite;
+        const char* blank;
+    };
+    static constexpr MakeUpLayer kLayers[] {
+        { "brow_kongbai", "brivane/makeup/browbrush/brow/brow_kongbai.png" },
+        { "brow_makeup", "brivane/makeup/eyebrow/brow_pencil_kongbai.png" },
+        { "eye_shadow_kongbai", "brivane/makeup/shadow/eye_shadow_kongbai.png" },
+        { "eyeliner_kongbai", "brivane/makeup/eyeliner/eyeliner_kongbai.png" },
+        { "blush_kongbai", "brivane/makeup/blush_brush/blush_kongbai.png" },
+        { "mouth_makeup", "brivane/makeup/mouth_makeup.png" },
+    };
+
     void SetUp() override
     {
         RoomHostHooks::reset();
@@ -155,17 +169,17 @@ protected:
         return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
     }
     static uint8_t alpha(const engine::Image& image, int x, int y) { return uint8_t(pixel(image, x, y)); }
-    /// A world point in a layer's own space, rounded to its pixel.
-    engine::Vec2 inLayer(const std::string& name, engine::Vec2 world) { return layer(name)->convertToNodeSpace(world); }
-
-    int effectsPlayed(const std::string& file)
+    /// How many pixels of the image hold any paint.
+    static int paintedPixels(const engine::Image& image)
     {
         int count = 0;
-        for (const auto& call : host().getAudio().getCalls()) {
-            count += call.call == "playEffect" && call.file == file;
+        for (std::size_t i = 3; i < image.getDataLen(); i += 4) {
+            count += image.getData()[i] != 0;
         }
         return count;
     }
+    /// A world point in a layer's own space, rounded to its pixel.
+    engine::Vec2 inLayer(const std::string& name, engine::Vec2 world) { return layer(name)->convertToNodeSpace(world); }
 
 private:
     struct Built {

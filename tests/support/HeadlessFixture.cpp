@@ -1,5 +1,6 @@
 #include "tests/support/HeadlessFixture.h"
 
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "hosts/common/AssetFolder.h"
 #include "hosts/headless/NodeLookup.h"
@@ -83,5 +84,14 @@ engine::Node* HeadlessFixture::findNode(const NodePath& path) const
 }
 
 bool HeadlessFixture::logContains(std::string_view text) const { return host_->getLog().contains(text); }
+
+int HeadlessFixture::effectsPlayed(const std::string& file)
+{
+    int count = 0;
+    for (const auto& call : host_->getAudio().getCalls()) {
+        count += call.call == "playEffect" && call.file == file;
+    }
+    return count;
+}
 
 std::string HeadlessFixture::dumpJson() const { return host_->dumpJson(); }

@@ -54,6 +54,8 @@ protected:
     engine::Node* findNode(const NodePath& path) const;
     /// Whether a log line so far holds the text.
     bool logContains(std::string_view text) const;
+    /// How many times a sound effect was started for the file so far.
+    int effectsPlayed(const std::string& file);
     std::string dumpJson() const;
 
 private:
