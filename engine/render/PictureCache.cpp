@@ -10,22 +10,31 @@ namespace {
 // Room enough for a room's resampled steps (particles included) from the start, so steady frames never grow it.
 constexpr std::size_t kExpectedSteps = 256;
 
+// Every cache alive, on the engine thread: a frame buffer's, typically one a window.
+std::vector<const PictureCache*>& liveCaches()
+{
+    static std::vector<const PictureCache*> caches;
+    return caches;
+}
+
 } // namespace
 
 PictureCache::PictureCache(int64_t pixelBudget)
     : budget_(pixelBudget)
 {
     entries_.reserve(kExpectedSteps);
+    liveCaches().push_back(this);
 }
 
 PictureCache::~PictureCache()
 {
+    std::erase(liveCaches(), this);
     for (Entry& entry : entries_) {
         dropPicture(entry);
     }
 }
 
-PictureCache::Entry* PictureCache::lookup(const DrawOp& op, uint64_t hash)
+const PictureCache::Entry* PictureCache::lookup(const DrawOp& op, uint64_t hash) const
 {
     const auto sortedEnd = entries_.begin() + std::ptrdiff_t(sorted_);
     auto place = std::lower_bound(
@@ -62,6 +71,18 @@ void PictureCache::note(const DrawOp& op)
     entry.op.texture = nullptr;
     entry.lastPass = pass_;
     entry.passesRunning = 1;
+}
+
+pixman_image_t* PictureCache::findKeptAnywhere(const DrawOp& op)
+{
+    const uint64_t hash = op.pictureHash();
+    for (const PictureCache* cache : liveCaches()) {
+        // A picture is drawn into its buffer as soon as the buffer is made, in the same step.
+        if (const Entry* entry = cache->lookup(op, hash); entry && entry->image) {
+            return entry->image;
+        }
+    }
+    return nullptr;
 }
 
 pixman_image_t* PictureCache::find(const DrawOp& op, bool& fresh)

@@ -28,6 +28,9 @@ public:
     pixman_image_t* find(const DrawOp& op, bool& fresh);
     /// Ends a pass: drops the pictures it did not show.
     void endPass();
+    /// A picture of the step kept by any live cache (drawn already), or null; changes nothing. So a render
+    /// texture capturing what a window shows draws the window's kept pictures instead of resampling them anew.
+    static pixman_image_t* findKeptAnywhere(const DrawOp& op);
 
     std::size_t getPictureCount() const;
     int64_t getPixelCount() const { return pixels_; }
@@ -42,7 +45,11 @@ private:
         pixman_image_t* image = nullptr;
     };
 
-    Entry* lookup(const DrawOp& op, uint64_t hash);
+    const Entry* lookup(const DrawOp& op, uint64_t hash) const;
+    Entry* lookup(const DrawOp& op, uint64_t hash)
+    {
+        return const_cast<Entry*>(static_cast<const PictureCache*>(this)->lookup(op, hash));
+    }
     void dropPicture(Entry& entry);
 
     int64_t budget_;

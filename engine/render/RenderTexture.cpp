@@ -48,7 +48,8 @@ bool RenderTexture::initWithSize(int width, int height)
 void RenderTexture::begin()
 {
     assert(!renderer_ && "begin without end");
-    renderer_ = std::make_unique<Renderer>(texture_->getPixmanImage());
+    // A capture of what a window shows takes the window's kept pictures rather than resampling them all anew.
+    renderer_ = std::make_unique<Renderer>(texture_->getPixmanImage(), Renderer::KeptPictures::Borrowed);
 }
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a)

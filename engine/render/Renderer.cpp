@@ -154,10 +154,11 @@ Renderer::Renderer(FrameBuffer& target)
     clips_.push_back({ 0, 0, width_, height_ });
 }
 
-Renderer::Renderer(pixman_image_t* target)
+Renderer::Renderer(pixman_image_t* target, KeptPictures kept)
     : target_(target)
     , width_(pixman_image_get_width(target))
     , height_(pixman_image_get_height(target))
+    , borrowsKeptPictures_(kept == KeptPictures::Borrowed)
 {
     assert(pixman_image_get_format(target) == PIXMAN_a8r8g8b8);
     clips_.push_back({ 0, 0, width_, height_ });
@@ -508,7 +509,9 @@ void Renderer::executeResampled(const DrawOp& op, const PixelBox& area)
     };
 
     bool fresh = false;
-    pixman_image_t* kept = pictures_ ? pictures_->find(op, fresh) : nullptr;
+    pixman_image_t* kept = pictures_ ? pictures_->find(op, fresh)
+        : borrowsKeptPictures_       ? PictureCache::findKeptAnywhere(op)
+                                     : nullptr;
     if (!kept) {
         drawInto(target_, area, area.x0, area.y0);
         return;

@@ -57,8 +57,11 @@ class Renderer {
 public:
     /// One frame into the frame buffer; one renderer at a time per frame buffer.
     explicit Renderer(FrameBuffer& target);
-    /// Any a8r8g8b8 pixman image (a render texture's own texture); every step is drawn at once, in full.
-    explicit Renderer(pixman_image_t* target);
+    /// Whether a renderer into a plain target may draw resampled steps from pictures frame buffers keep.
+    enum class KeptPictures { Ignored, Borrowed };
+    /// Any a8r8g8b8 pixman image (a render texture's own texture); every step is drawn at once, in full. Borrowed:
+    /// steps a frame buffer keeps a picture of are drawn from it, the same pixels without the resampling.
+    explicit Renderer(pixman_image_t* target, KeptPictures kept = KeptPictures::Ignored);
     /// Finishes the pass.
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -108,6 +111,7 @@ private:
     /// The frame buffer's memory, or null for a plain target.
     RetainedFrame* retained_ = nullptr;
     PictureCache* pictures_ = nullptr;
+    bool borrowsKeptPictures_ = false;
     std::vector<PixelBox> clips_;
     std::vector<uint32_t> coverage_;
     std::vector<DrawOp> ops_;

@@ -8,6 +8,7 @@
 #include "engine/render/DamageRegion.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/FrameDiff.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -366,6 +367,38 @@ TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAf
     }
     pixman_image_unref(reference);
     EXPECT_EQ(fromKept, 10u) << "kept from the second pass on";
+}
+
+TEST_F(RenderIncremental, CaptureOfAShownSceneDrawsTheWindowsKeptPictures_ToTheSamePixels)
+{
+    LivelyScene scene;
+    scene.sparks->removeFromParent();
+    const auto capture = [&scene](RenderStats& stats) {
+        RefPtr<RenderTexture> texture = RenderTexture::create(kWidth, kHeight);
+        texture->beginWithClear(0, 0, 0, 0);
+        texture->drawNode(*scene.root);
+        stats = texture->getRenderer().getStats();
+        texture->end();
+        const uint32_t* words = texture->getTexture()->getPixels();
+        return std::vector<uint32_t>(words, words + std::size_t(kWidth) * kHeight);
+    };
+    RenderStats alone;
+    const std::vector<uint32_t> resampled = capture(alone);
+    EXPECT_EQ(alone.fromKeptPictures, 0u);
+
+    FrameBuffer window(kWidth, kHeight);
+    for (int frame = 0; frame < 3; ++frame) {
+        // Pixels written elsewhere make each frame a whole one, so every steady step is kept from the second on.
+        window.getPixels()[0] = 0x12345678u;
+        Renderer renderer(window);
+        renderer.clear(kClearColour);
+        renderer.render(*scene.root);
+    }
+    RenderStats borrowed;
+    EXPECT_EQ(capture(borrowed), resampled);
+    EXPECT_GT(borrowed.fromKeptPictures, 0u) << "the window's kept pictures were drawn";
+    EXPECT_EQ(drawnDirectly(*scene.root, false, std::vector<uint32_t>(resampled.size(), 0)), resampled)
+        << "a plain target draws every step itself";
 }
 
 TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBringBackAFullFrame)
