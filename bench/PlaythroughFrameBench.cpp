@@ -1,11 +1,13 @@
 // Every frame of the whole play-through (hosts/headless/scripts/playthrough.jsonl, its points scaled to the window)
-// played in this process on the headless host, each frame drawn into a frame buffer as a host with a window draws
-// it, at 768 x 1024 and 1536 x 2048. The time column is the longest frame's engine work (input, update, timers and
-// drawing, without the headless host's wait for picture writes, which a windowed host does not wait for; the
-// photo's write alongside frames is PhotoBench's). Against the 33 ms budget of a frame: counter "goal_share" is the
-// longest over 33 ms. Counters: "frames", "median_ms", "p99_ms", "over_16ms" and "over_33ms" (frames longer than
-// one or two 60 Hz intervals), "longest_at_s" (the game time of the longest frame) and "longest_room" (the room
-// shown or being switched to then, 0 for the start screen). GLIMMERADE_FRAME_REPORT=N lists the N longest.
+// played in this process on the headless host, each frame drawn into a frame buffer and paced at 60 a second as a
+// host with a window runs them (so work done behind the logo and the loading pictures has its real time), at
+// 768 x 1024 and 1536 x 2048; some two and a half minutes a size. The time column is the longest frame's engine work
+// (input, update, timers and drawing, without the headless host's wait for picture writes, which a windowed host does
+// not wait for; the photo's write alongside frames is PhotoBench's). Against the 33 ms budget of a frame: counter
+// "goal_share" is the longest over 33 ms. Counters: "frames", "median_ms", "p99_ms", "over_16ms" and "over_33ms"
+// (frames longer than one or two 60 Hz intervals), "longest_at_s" (the game time of the longest frame) and
+// "longest_room" (the room shown or being switched to then, 0 for the start screen). GLIMMERADE_FRAME_REPORT=N lists
+// the N longest.
 #include "bench/support/GameStage.h"
 #include "bench/support/PlaythroughScript.h"
 #include "engine/render/FrameBuffer.h"
@@ -17,10 +19,12 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -85,7 +89,14 @@ void BM_PlaythroughLongestFrame(benchmark::State& state)
         stage.launch();
         host::ScriptRunner runner(stage.host(), *script, "playthrough");
         std::string error;
-        while (!runner.isFinished() && runner.playFrame(error)) {
+        auto due = std::chrono::steady_clock::now();
+        while (!runner.isFinished()) {
+            std::this_thread::sleep_until(due);
+            // A frame held up by writing a shot is not caught up on: the next one is simply late, as on a screen.
+            due = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
+            if (!runner.playFrame(error)) {
+                break;
+            }
             frames.push_back(
                 { stage.host().getLastFrameWorkSeconds(), stage.host().getTime(), GameScene::_houseIndex });
         }
