@@ -1,16 +1,10 @@
 #include "bench/support/GameStage.h"
 
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameData.h"
-#include "game/app/GameSoundManager.h"
-#include "game/framework/GameOther.h"
-#include "game/framework/RoomHostHooks.h"
-#include "game/scenes/FaceKeepingRoom.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/MenuCoveredRoom.h"
-#include "game/scenes/StartScene.h"
 #include "hosts/common/AssetFolder.h"
 #include "hosts/common/GameStarter.h"
+#include "tests/support/GameStatics.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,21 +32,6 @@ host::GameStarter startIn(houseType room)
 }
 
 } // namespace
-
-void resetGameStatics()
-{
-    GameSoundManager::refreshInstance();
-    GameData::refreshInstance();
-    StartScene::isSound = true;
-    StartScene::_isNoStart = false;
-    GameScene::_houseIndex = HOUSE_NONE;
-    GameScene::menuOffY = 0;
-    GameScene::isrefresh = false;
-    GameOther::isMenuTouch = true;
-    MenuCoveredRoom::current = nullptr;
-    FaceKeepingRoom::current = nullptr;
-    RoomHostHooks::reset();
-}
 
 GameStage::GameStage(engine::Size window, houseType room)
 {

@@ -33,8 +33,4 @@ private:
     std::unique_ptr<host::HeadlessHost> host_;
 };
 
-/// Puts the game's shared statics (game state, sound manager, room host statics, hooks) back to their
-/// process-start values.
-void resetGameStatics();
-
 } // namespace bench

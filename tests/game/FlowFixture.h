@@ -14,6 +14,7 @@
 #include "game/scenes/MenuCoveredRoom.h"
 #include "game/scenes/StartScene.h"
 #include "hosts/headless/NodeLookup.h"
+#include "tests/support/GameStatics.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <algorithm>
@@ -53,21 +54,6 @@ protected:
                 room == HOUSE_NONE ? firstScene() : GameScene::scene(room, false));
         };
         return game;
-    }
-
-    static void resetGameStatics()
-    {
-        GameSoundManager::refreshInstance();
-        GameData::refreshInstance();
-        StartScene::isSound = true;
-        StartScene::_isNoStart = false;
-        GameScene::_houseIndex = HOUSE_NONE;
-        GameScene::menuOffY = 0;
-        GameScene::isrefresh = false;
-        GameOther::isMenuTouch = true;
-        MenuCoveredRoom::current = nullptr;
-        FaceKeepingRoom::current = nullptr;
-        RoomHostHooks::reset();
     }
 
     engine::RecordingAudioBackend& audio() { return host().getAudio(); }

@@ -1,0 +1,25 @@
+#include "tests/support/GameStatics.h"
+
+#include "game/app/GameData.h"
+#include "game/app/GameSoundManager.h"
+#include "game/framework/GameOther.h"
+#include "game/framework/RoomHostHooks.h"
+#include "game/scenes/FaceKeepingRoom.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/MenuCoveredRoom.h"
+#include "game/scenes/StartScene.h"
+
+void resetGameStatics()
+{
+    GameSoundManager::refreshInstance();
+    GameData::refreshInstance();
+    StartScene::isSound = true;
+    StartScene::_isNoStart = false;
+    GameScene::_houseIndex = HOUSE_NONE;
+    GameScene::menuOffY = 0;
+    GameScene::isrefresh = false;
+    GameOther::isMenuTouch = true;
+    MenuCoveredRoom::current = nullptr;
+    FaceKeepingRoom::current = nullptr;
+    RoomHostHooks::reset();
+}
