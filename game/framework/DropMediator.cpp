@@ -21,6 +21,8 @@ int DropMediator::_curListType = 0;
 
 namespace {
 
+constexpr const char* kBurntOutKey = "burnt_out";
+
 // Tools whose drag icon is a picture of its own rather than a copy of the tool.
 struct IconPicture {
     std::string_view name;
@@ -247,6 +249,14 @@ void DropMediator::yanhuaParticleEffect(Node* parent, const Vec2& point)
             stars->setScale(GameOther::getWindowSmallScale());
             parent->addChild(stars, 100);
             stars->setPosition(point);
+            // Every pick sets one off; a burst that has burnt out goes, so a long visit does not pile them up.
+            stars->schedule(
+                [stars](float) {
+                    if (!stars->isActive() && stars->getParticleCount() == 0) {
+                        stars->removeFromParent();
+                    }
+                },
+                kBurntOutKey);
         }
     }
     GameSoundManager::getInstance()->playEffect("buttonclothes.mp3");

@@ -51,7 +51,8 @@ public:
 
     /// Offers the touch to the menu with close-first set (an open menu closes); true when the menu takes it.
     bool setMenuLayerTouch(MenuLayer* menuLayer, engine::Touch* touch);
-    /// Sparkles from "cloth_stars.plist" at a point of `parent` (z-order 100), with "buttonclothes.mp3".
+    /// Sparkles from "cloth_stars.plist" at a point of `parent` (z-order 100), with "buttonclothes.mp3". The
+    /// system leaves `parent` once it has stopped emitting and its last particle has died.
     void yanhuaParticleEffect(engine::Node* parent, const engine::Vec2& point);
 
     /// A tool's shadow: the sibling named "_" followed by the tool's name; null for none, for a null node and

@@ -113,6 +113,9 @@ bool GameScene::init()
 
 void GameScene::initRoomContent()
 {
+    // No list is open in a room that is just starting; the last room's would otherwise steer how this one
+    // dresses the girl on entry.
+    DropMediator::_curListType = 0;
     bgLayer_ = GameBGLayer::create(_houseIndex);
     if (bgLayer_) {
         addChild(bgLayer_, 0, kBackdropTag);

@@ -36,14 +36,17 @@ protected:
     }
     engine::Node* panel() const { return room()->getPanel(); }
     ListMediator* shownList() const { return ListMediator::getShownList(room()->getListArea()); }
-    size_t fireworks() const
+    /// The fireworks on the live room's controller (this room's, or the show room's after a switch).
+    static size_t fireworks()
     {
         size_t count = 0;
-        for (const engine::Node* child : room()->getChildren()) {
+        for (const engine::Node* child :
+            GameScene::gameScene->getChildByTag(GameScene::kControllerTag)->getChildren()) {
             count += dynamic_cast<const engine::ParticleSystem*>(child) != nullptr;
         }
         return count;
     }
+    size_t sparkleSounds() { return countAudioCalls("playEffect", "buttonclothes.mp3"); }
     size_t liftSounds() { return countAudioCalls("playEffect", "liftbutton.mp3"); }
 
     void waitForButtons() { stepSeconds(2.5); }
@@ -277,19 +280,77 @@ TEST_F(DressUpRoomTest, DressPick_SetsOffTheFireworkAtTheDress_OtherPicksDoNot)
 {
     waitForButtons();
     const size_t atEntry = fireworks();
-    const size_t sparkleSounds = countAudioCalls("playEffect", "buttonclothes.mp3");
+    const size_t sparklesBefore = sparkleSounds();
     pick(4, 0);
     pick(5, 3);
     EXPECT_EQ(fireworks(), atEntry);
     pick(6, 4);
     ASSERT_EQ(fireworks(), atEntry + 1);
-    EXPECT_EQ(countAudioCalls("playEffect", "buttonclothes.mp3"), sparkleSounds + 1);
+    EXPECT_EQ(sparkleSounds(), sparklesBefore + 1);
     const engine::Node* stars = room()->getChildren().back();
     EXPECT_EQ(stars->getLocalZOrder(), 100);
     engine::Node* dress = girlNode("dress_dressup");
     EXPECT_EQ(stars->getPosition(),
         room()->convertToNodeSpace(dress->getParent()->convertToWorldSpace(dress->getPosition())));
 }
+
+TEST_F(DressUpRoomTest, Firework_LeavesTheRoomOnlyOnceBurntOut_SoPicksDoNotPileThemUp)
+{
+    // "cloth_stars.plist": 0.25 s of emission, particles living up to 1.4 s.
+    constexpr double kBurnSeconds = 0.25 + 1.4;
+    waitForButtons();
+    EXPECT_EQ(fireworks(), 0u) << "the entry's dress firework has burnt out";
+    for (int n = 0; n < 8; ++n) {
+        pick(6, n);
+        EXPECT_LE(fireworks(), 3u) << "after pick " << n << ", a pick every 0.6 s";
+    }
+    engine::RefPtr<engine::ParticleSystem> stars = dynamic_cast<engine::ParticleSystem*>(room()->getChildren().back());
+    ASSERT_NE(stars, nullptr);
+    const double picked = host().getTime();
+
+    stepSeconds(0.5);
+    EXPECT_FALSE(stars->isActive());
+    EXPECT_GT(stars->getParticleCount(), 0u);
+    EXPECT_EQ(stars->getParent(), room()) << "its particles still live";
+    while (stars->getParent() && host().getTime() < picked + kBurnSeconds + 0.1) {
+        stepFrames(1);
+    }
+    EXPECT_EQ(stars->getParent(), nullptr);
+    EXPECT_EQ(stars->getParticleCount(), 0u) << "removed only once its last particle died";
+    EXPECT_EQ(fireworks(), 0u);
+}
+
+struct ReturnCase {
+    const char* name;
+    std::vector<bool> arrows; ///< true: the next room's arrow
+    houseType room;
+};
+
+class DressUpReturnTest : public DressUpRoomTest, public ::testing::WithParamInterface<ReturnCase> { };
+
+// The dress list was the last one open; a fresh room has none, so only the stored dress brings a firework.
+TEST_P(DressUpReturnTest, AFreshRoomHasNoListOpen_SoOnlyTheDressSetsOffAFireworkOnEntry)
+{
+    waitForButtons();
+    pick(2, 3);
+    pick(6, 1);
+    ASSERT_EQ(DropMediator::_curListType, 8);
+    stepSeconds(2);
+    const size_t sparklesBefore = sparkleSounds();
+    for (const bool next : GetParam().arrows) {
+        tapOn(next ? MenuLayer::backMenuSprite : MenuLayer::_backMenuSprite);
+        stepSeconds(0.5);
+    }
+    ASSERT_EQ(GameScene::_houseIndex, GetParam().room);
+    EXPECT_EQ(DropMediator::_curListType, 0);
+    EXPECT_EQ(fireworks(), 1u);
+    EXPECT_EQ(sparkleSounds(), sparklesBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DressUpReturnTest,
+    ::testing::Values(ReturnCase { "ShowRoom", { true }, HOUSE_SHOW },
+        ReturnCase { "DressUpAgainFromTheMakeupRoom", { false, true }, HOUSE_DRESSUP }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DressUpRoomTest, WithoutAFacePicture_TheFaceNodeKeepsItsOwnPicture)
 {
