@@ -13,6 +13,7 @@
 #include "game/scenes/RoomFactory.h"
 #include "game/scenes/StartScene.h"
 
+#include <algorithm>
 #include <string>
 
 using engine::Sprite;
@@ -81,16 +82,24 @@ MenuLayer::MenuLayer()
 
 MenuLayer::~MenuLayer()
 {
-    // The sprites die with this layer; a later reader must find none rather than freed ones.
-    if (XMenuSprite && XMenuSprite->getParent() == this) {
+    // The sprites die with this layer; a later reader must find none rather than freed ones. A newer menu's
+    // sprites, made before this one goes, stay. Any button may be missing, so all of them are asked.
+    const auto sprites = allSprites();
+    if (std::any_of(sprites.begin(), sprites.end(),
+            [this](Sprite** sprite) { return *sprite && (*sprite)->getParent() == this; })) {
         resetSprites();
     }
 }
 
+std::array<Sprite**, 9> MenuLayer::allSprites()
+{
+    return { &XMenuSprite, &_XMenuSprite, &homeMenuSprite, &soundMenuSprite, &refreshMenuSprite, &photoMenuSprite,
+        &starMenuSprite, &backMenuSprite, &_backMenuSprite };
+}
+
 void MenuLayer::resetSprites()
 {
-    for (Sprite** sprite : { &XMenuSprite, &_XMenuSprite, &homeMenuSprite, &soundMenuSprite, &refreshMenuSprite,
-             &photoMenuSprite, &starMenuSprite, &backMenuSprite, &_backMenuSprite }) {
+    for (Sprite** sprite : allSprites()) {
         *sprite = nullptr;
     }
 }
@@ -142,48 +151,53 @@ void MenuLayer::buildButtons(bool showPrevious, bool showNext)
     const float width = winSize_.width;
     const float height = winSize_.height;
     XMenuSprite = menuSprite("anniu3.png");
-    if (!XMenuSprite) {
-        return;
-    }
-    const engine::Size toggle = XMenuSprite->getContentSize();
-    const float y = height - toggle.height / 2 * s - kMargin * height / kDesignHeight;
-    addChild(XMenuSprite);
-    XMenuSprite->setPosition(toggle.width / 2 * s + kMargin, y);
-    XMenuSprite->setScale(s);
-
     _XMenuSprite = menuSprite("anniu4.png");
+    // The row hangs from the top edge by the closed toggle's height. A missing picture leaves out only its own
+    // button: the open toggle, of the same size, stands in for the closed one, and without both each button
+    // hangs by its own height.
+    const Sprite* rowToggle = XMenuSprite ? XMenuSprite : _XMenuSprite;
+    const auto rowY = [&](const Sprite* button) {
+        const float rowHeight = (rowToggle ? rowToggle : button)->getContentSize().height;
+        return height - rowHeight / 2 * s - kMargin * height / kDesignHeight;
+    };
+
+    for (Sprite* toggle : { XMenuSprite, _XMenuSprite }) {
+        if (toggle) {
+            addChild(toggle);
+            toggle->setPosition(toggle->getContentSize().width / 2 * s + kMargin, rowY(toggle));
+            toggle->setScale(s);
+        }
+    }
     if (_XMenuSprite) {
-        addChild(_XMenuSprite);
-        _XMenuSprite->setPosition(_XMenuSprite->getContentSize().width / 2 * s + kMargin, y);
-        _XMenuSprite->setScale(s);
         _XMenuSprite->setVisible(false);
     }
 
     if (showNext) {
-        backMenuSprite = addArrow("anniu2.png", y);
+        backMenuSprite = addArrow("anniu2.png");
         if (backMenuSprite) {
-            backMenuSprite->setPositionX(width - backMenuSprite->getContentSize().width / 2 * s - kMargin);
+            backMenuSprite->setPosition(
+                width - backMenuSprite->getContentSize().width / 2 * s - kMargin, rowY(backMenuSprite));
         }
     }
     if (showPrevious) {
-        _backMenuSprite = addArrow("anniu1.png", y);
+        _backMenuSprite = addArrow("anniu1.png");
         if (_backMenuSprite) {
             const float arrowWidth = _backMenuSprite->getContentSize().width;
             // Beside the next arrow when both show, else in its corner.
-            _backMenuSprite->setPositionX(
-                showNext ? width - 2 * arrowWidth * s - kMargin : width - arrowWidth / 2 * s - kMargin);
+            _backMenuSprite->setPosition(
+                showNext ? width - 2 * arrowWidth * s - kMargin : width - arrowWidth / 2 * s - kMargin,
+                rowY(_backMenuSprite));
         }
     }
 }
 
-Sprite* MenuLayer::addArrow(const char* picture, float y)
+Sprite* MenuLayer::addArrow(const char* picture)
 {
     Sprite* arrow = menuSprite(picture);
     if (arrow) {
         const float s = smallScale();
         addChild(arrow);
         arrow->setScale(s);
-        arrow->setPositionY(y);
         arrow->runAction(arrowPulse(s));
     }
     return arrow;

@@ -3,6 +3,8 @@
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
 
+#include <array>
+
 namespace engine {
 class Sprite;
 class Touch;
@@ -56,9 +58,10 @@ protected:
     ~MenuLayer() override;
 
 private:
+    static std::array<engine::Sprite**, 9> allSprites();
     static void resetSprites();
     void buildButtons(bool showPrevious, bool showNext);
-    engine::Sprite* addArrow(const char* picture, float y);
+    engine::Sprite* addArrow(const char* picture);
     void openMenu();
     void closeItems(bool withSound);
     void removeItems();

@@ -148,11 +148,15 @@ bool StartScene::init()
         addChild(startButton_);
     }
 
-    if (title_) {
-        engine::Timeline* timeline = engine::SceneReader::createTimeline(kTitleFile);
+    engine::Timeline* timeline = title_ ? engine::SceneReader::createTimeline(kTitleFile) : nullptr;
+    if (timeline) {
         title_->runAction(timeline);
         timeline->gotoFrameAndPlay(0, kTitleLastFrame, false);
         timeline->setFrameEventCallback([this](const engine::FrameEvent& event) { onFrameEvent(event); });
+    } else {
+        // Only the title animation brings the button up; without it the button comes up at once, to where the
+        // animation would have left it, or the game could never be started.
+        raiseStartButton();
     }
 
     for (const char* sound : kPreloadSounds) {
@@ -252,11 +256,16 @@ void StartScene::onFrameEvent(const engine::FrameEvent& event)
             return;
         }
         blink("biyan_girl3_start");
-        if (startButton_) {
-            const float risen = startButton_->getBoundingBox().size.height * 2 / 3;
-            startButton_->runAction(engine::EaseBounceOut::create(
-                engine::MoveTo::create(kButtonRiseSeconds, { startButton_->getPositionX(), risen })));
-        }
+        raiseStartButton();
+    }
+}
+
+void StartScene::raiseStartButton()
+{
+    if (startButton_) {
+        const float risen = startButton_->getBoundingBox().size.height * 2 / 3;
+        startButton_->runAction(engine::EaseBounceOut::create(
+            engine::MoveTo::create(kButtonRiseSeconds, { startButton_->getPositionX(), risen })));
     }
 }
 

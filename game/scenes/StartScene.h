@@ -53,6 +53,8 @@ protected:
     bool init() override;
 
 private:
+    /// Brings the start button up from below the bottom edge, in 0.3 s with a bounce.
+    void raiseStartButton();
     void openSpaRoom();
 
     int girlEventCount_ = 0;
