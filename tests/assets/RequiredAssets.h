@@ -332,11 +332,13 @@ inline const std::vector<RequiredScene>& requiredScenes()
         { "dressup.csb",
             { "girl_dressup", "girlface_kongbai_dressup", "biyan_dressup", "hair_dressup", "earring_dressup",
                 "necklace_dressup", "shangyi_dressup", "kuzi_dressup", "dress_dressup", "shoes_dressup",
-                "shouchi_dressup" } },
+                "shouchi_dressup" },
+            {} },
         { "dressup_ui2.csb",
             { "button1_dressup", "button2_dressup", "button3_dressup", "button4_dressup", "button5_dressup",
-                "button6_dressup", "button7_dressup", "button8_dressup" } },
-        { "dressup_ui.csb", { "quyu_zhuomian2_makeup" } },
+                "button6_dressup", "button7_dressup", "button8_dressup" },
+            {} },
+        { "dressup_ui.csb", { "quyu_zhuomian2_makeup" }, {} },
     };
     return table;
 }
