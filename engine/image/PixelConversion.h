@@ -13,6 +13,13 @@ constexpr uint32_t multiplyBytes(uint32_t x, uint32_t y)
     return (product + (product >> 8)) >> 8;
 }
 
+/// A premultiplied ARGB32 word with its colour channels multiplied by the tint, alpha kept: a tinted texture's word.
+constexpr uint32_t tintedWord(uint32_t word, uint8_t r, uint8_t g, uint8_t b)
+{
+    return (word & 0xff000000u) | multiplyBytes((word >> 16) & 0xff, r) << 16
+        | multiplyBytes((word >> 8) & 0xff, g) << 8 | multiplyBytes(word & 0xff, b);
+}
+
 /// Straight RGBA bytes to premultiplied ARGB32 words (0xAARRGGBB in native order), `count` pixels, each channel
 /// rounded as multiplyBytes. Returns whether every pixel is opaque (alpha 255; true for none).
 bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);

@@ -161,9 +161,7 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
     }
     copy.pixels.resize(pixels_.size());
     for (std::size_t index = 0; index < pixels_.size(); ++index) {
-        const uint32_t word = pixels_[index];
-        copy.pixels[index] = (word & 0xff000000u) | multiplyBytes((word >> 16) & 0xff, tint.r) << 16
-            | multiplyBytes((word >> 8) & 0xff, tint.g) << 8 | multiplyBytes(word & 0xff, tint.b);
+        copy.pixels[index] = tintedWord(pixels_[index], tint.r, tint.g, tint.b);
     }
     copy.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, copy.pixels.data(), width_ * 4);
     tinted_.insert(tinted_.begin(), std::move(copy));

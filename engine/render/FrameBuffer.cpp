@@ -14,6 +14,8 @@ namespace {
 
 // Kept pictures may take several windows' worth of pixels (25 MB at 768 x 1024): they live only while shown.
 constexpr int64_t kKeptPicturesPerWindow = 8;
+// New kept pictures a frame may make: half a window's pixels, whose resampling takes about a frame's budget.
+constexpr double kFreshShareOfWindow = 0.5;
 
 } // namespace
 
@@ -22,7 +24,8 @@ FrameBuffer::FrameBuffer(int width, int height)
     , height_(height)
     , pixels_(std::size_t(width) * std::size_t(height), 0)
     , image_(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels_.data(), width * 4))
-    , retained_(std::make_unique<RetainedFrame>(kKeptPicturesPerWindow * int64_t(width) * int64_t(height)))
+    , retained_(std::make_unique<RetainedFrame>(kKeptPicturesPerWindow * int64_t(width) * int64_t(height),
+          int64_t(kFreshShareOfWindow * double(width) * double(height))))
 {
     assert(width > 0 && height > 0 && image_);
 }

@@ -19,8 +19,9 @@ std::vector<const PictureCache*>& liveCaches()
 
 } // namespace
 
-PictureCache::PictureCache(int64_t pixelBudget)
+PictureCache::PictureCache(int64_t pixelBudget, int64_t freshPixelsPerPass)
     : budget_(pixelBudget)
+    , freshBudget_(freshPixelsPerPass)
 {
     entries_.reserve(kExpectedSteps);
     liveCaches().push_back(this);
@@ -96,7 +97,7 @@ pixman_image_t* PictureCache::find(const DrawOp& op, bool& fresh)
         return entry->image;
     }
     const int64_t area = op.reach.getArea();
-    if (area <= 0 || pixels_ + area > budget_) {
+    if (area <= 0 || pixels_ + area > budget_ || (freshPixels_ > 0 && freshPixels_ + area > freshBudget_)) {
         return nullptr;
     }
     const int width = op.reach.x1 - op.reach.x0, height = op.reach.y1 - op.reach.y0;
@@ -107,6 +108,7 @@ pixman_image_t* PictureCache::find(const DrawOp& op, bool& fresh)
         return nullptr;
     }
     pixels_ += area;
+    freshPixels_ += area;
     fresh = true;
     return entry->image;
 }
@@ -131,6 +133,7 @@ void PictureCache::endPass()
     std::erase_if(entries_, [this](const Entry& entry) { return entry.lastPass != pass_; });
     std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
     sorted_ = entries_.size();
+    freshPixels_ = 0;
     ++pass_;
 }
 

@@ -14,8 +14,10 @@ namespace engine {
 /// step has been seen in two passes running, and dropped after a pass that did not show it.
 class PictureCache {
 public:
-    /// At most `pixelBudget` pixels are kept in all.
-    explicit PictureCache(int64_t pixelBudget);
+    /// At most `pixelBudget` pixels are kept in all. A pass makes new pictures of at most `freshPixelsPerPass`
+    /// pixels (or one, however big), since making one resamples all of it: a screenful of pictures that turned
+    /// steady together is kept over a few frames instead of stalling one.
+    PictureCache(int64_t pixelBudget, int64_t freshPixelsPerPass);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -53,7 +55,9 @@ private:
     void dropPicture(Entry& entry);
 
     int64_t budget_;
+    int64_t freshBudget_;
     int64_t pixels_ = 0;
+    int64_t freshPixels_ = 0;
     uint64_t pass_ = 1;
     /// The first sorted_ are sorted by hash: those of earlier passes.
     std::vector<Entry> entries_;

@@ -347,6 +347,15 @@ void Renderer::drawTexture(
             op.down[1] = float(fd * quadHeight);
         }
         op.box = reach.intersection(clip);
+        // Upright, an opaque picture puts an opaque sample on every pixel of its box (its edges are clamped), so it
+        // hides what lies beneath as an opaque blit does.
+        op.replaces = !op.turned && style.blend == BlendMode::Normal && style.opacity == 255 && texture.isOpaque();
+        // One opaque pixel stretched (the photo's card) samples the same colour everywhere: a fill of its box.
+        if (op.replaces && quadWidth == 1 && quadHeight == 1) {
+            op.kind = DrawOp::Kind::Fill;
+            op.fill = tintedWord(texture.getPixels()[std::size_t(top) * std::size_t(texture.getPixelsWide()) + left],
+                style.tint.r, style.tint.g, style.tint.b);
+        }
     }
     if (op.box.isEmpty()) {
         ++stats_.skipped;

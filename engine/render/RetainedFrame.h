@@ -13,8 +13,8 @@ namespace engine {
 /// What a frame buffer keeps of its last frame for the next one's renderer: the steps that made its pixels, the
 /// pictures worth keeping, and scratch memory, so a steady frame allocates nothing. Owned by the frame buffer.
 struct RetainedFrame {
-    explicit RetainedFrame(int64_t pixelBudget)
-        : pictures(pixelBudget)
+    RetainedFrame(int64_t pixelBudget, int64_t freshPixelsPerPass)
+        : pictures(pixelBudget, freshPixelsPerPass)
     {
     }
 

@@ -366,7 +366,9 @@ TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAf
         EXPECT_EQ(pixelsOf(frame), expected);
     }
     pixman_image_unref(reference);
-    EXPECT_EQ(fromKept, 10u) << "kept from the second pass on";
+    // Kept from the second pass on, but for the stretched one: its reach is more than the half window of new kept
+    // pictures a pass may make once it has made others, so it waits for the third.
+    EXPECT_EQ(fromKept, 9u);
 }
 
 TEST_F(RenderIncremental, CaptureOfAShownSceneDrawsTheWindowsKeptPictures_ToTheSamePixels)
@@ -399,6 +401,45 @@ TEST_F(RenderIncremental, CaptureOfAShownSceneDrawsTheWindowsKeptPictures_ToTheS
     EXPECT_GT(borrowed.fromKeptPictures, 0u) << "the window's kept pictures were drawn";
     EXPECT_EQ(drawnDirectly(*scene.root, false, std::vector<uint32_t>(resampled.size(), 0)), resampled)
         << "a plain target draws every step itself";
+}
+
+TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_WhichIsNotDrawnAgain)
+{
+    LivelyScene scene;
+    scene.sparks->removeFromParent();
+    // Over the left half, scaled and placed between pixels, like a backdrop stretched to a window.
+    Sprite* cover = Sprite::createWithTexture(patternTexture(20, 30, 12, true));
+    cover->setAnchorPoint({ 0, 0 });
+    cover->setPosition(0.4f, 0.3f);
+    cover->setScale(3.7f, 3.9f);
+    scene.root->addChild(cover, 50);
+    Sprite* hidden = Sprite::createWithTexture(patternTexture(10, 10, 13, false));
+    scene.root->addChild(hidden, 40);
+
+    FrameBuffer frame(kWidth, kHeight);
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        hidden->setPosition(20.5f + float(step) * 3, 40 + float(step) * 5);
+        RenderStats stats;
+        {
+            Renderer renderer(frame);
+            renderer.clear(kClearColour);
+            renderer.render(*scene.root);
+            stats = renderer.getStats();
+        }
+        ASSERT_EQ(pixelsOf(frame), drawnDirectly(*scene.root, true, pixelsOf(frame)));
+        if (step > 0) {
+            EXPECT_EQ(stats.drawn, 1u) << "only the cover, over the boxes the hidden picture left and entered";
+        }
+    }
+    hidden->removeFromParent();
+    FrameBuffer without(kWidth, kHeight);
+    {
+        Renderer renderer(without);
+        renderer.clear(kClearColour);
+        renderer.render(*scene.root);
+    }
+    EXPECT_EQ(pixelsOf(frame), pixelsOf(without));
 }
 
 TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBringBackAFullFrame)
