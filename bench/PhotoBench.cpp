@@ -1,10 +1,11 @@
 // The photo of a room (the show room, its menu left out), as the photo layer takes it and the save button writes it:
 // the capture drawn into the render texture, the PNG ordered, the frame that copies the pixels, the encode on the
 // writer thread, and the frame that hears the result. Against libpng writing the same pixels (straight RGBA, zlib
-// level 1 as the engine writes them) on the calling thread. Then the longest engine frame while the write is under
-// way, against the longest of as many frames with no write: frames paced at 60 a second and each drawn into a frame
-// buffer as a host with a window runs them, while the player drags the girl about the stage a little every frame.
-// Counter "frames": frames from the order to the result. At 1536 x 2048, and at 768 x 1024 for comparison.
+// level 1 and the Up filter, as the engine writes them) on the calling thread. Then the longest engine frame while
+// the write is under way, against the longest of as many frames with no write: frames paced at 60 a second and each
+// drawn into a frame buffer as a host with a window runs them, while the player drags the girl about the stage a
+// little every frame. Counter "frames": frames from the order to the result. At 1536 x 2048, and at 768 x 1024 for
+// comparison.
 #include "bench/support/GameStage.h"
 #include "bench/support/LibpngAlone.h"
 #include "engine/base/RefPtr.h"

@@ -20,6 +20,7 @@ bool writeRows(png_structp png, png_infop info, FILE* file, int width, int heigh
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int row = 0; row < height; ++row) {
         png_write_row(png, rgba + std::size_t(row) * std::size_t(width) * 4);

@@ -140,8 +140,11 @@ bool writeRows(
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Screenshots are written while the game runs; level 1 is several times faster and barely larger.
+    // Screenshots are written while the game runs; level 1 is several times faster and barely larger. The flat
+    // colours of the art compress about as well after the Up filter alone as after libpng's choice of five filters
+    // per row, which takes twice as long.
     png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int row = 0; row < height; ++row) {
         png_write_row(png, rgba + std::size_t(row) * stride);
