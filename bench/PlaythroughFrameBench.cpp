@@ -4,10 +4,10 @@
 // 768 x 1024 and 1536 x 2048; some two and a half minutes a size. The time column is the longest frame's engine work
 // (input, update, timers and drawing, without the headless host's wait for picture writes, which a windowed host does
 // not wait for; the photo's write alongside frames is PhotoBench's). Against the 33 ms budget of a frame: counter
-// "goal_share" is the longest over 33 ms. Counters: "frames", "median_ms", "p99_ms", "over_16ms" and "over_33ms"
-// (frames longer than one or two 60 Hz intervals), "longest_at_s" (the game time of the longest frame) and
-// "longest_room" (the room shown or being switched to then, 0 for the start screen). GLIMMERADE_FRAME_REPORT=N lists
-// the N longest.
+// "goal_share" is the longest over 33 ms. Counters: "frames", "median_ms", "p99_ms", "over_8ms" (frames over half an
+// interval), "over_16ms" and "over_33ms" (frames longer than one or two 60 Hz intervals), "longest_at_s" (the game time
+// of the longest frame) and "longest_room" (the room shown or being switched to then, 0 for the start screen).
+// GLIMMERADE_FRAME_REPORT=N lists the N longest.
 #include "bench/support/GameStage.h"
 #include "bench/support/PlaythroughScript.h"
 #include "engine/render/FrameBuffer.h"
@@ -123,6 +123,7 @@ void BM_PlaythroughLongestFrame(benchmark::State& state)
     state.counters["frames"] = double(frames.size());
     state.counters["median_ms"] = quantile(seconds, 0.5) * 1e3;
     state.counters["p99_ms"] = quantile(seconds, 0.99) * 1e3;
+    state.counters["over_8ms"] = over(0.008);
     state.counters["over_16ms"] = over(1.0 / 60);
     state.counters["over_33ms"] = over(kBudgetSeconds);
     state.counters["longest_at_s"] = longest->gameTime;
