@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/image/TextureCache.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -25,6 +26,7 @@ namespace {
 
 constexpr float kAdDelaySeconds = 1.0f;
 constexpr float kLoadingSeconds = 0.2f;
+constexpr const char* kLoadingPicture = "loading.png";
 constexpr const char* kDelayUpdateKey = "delayUpdate";
 constexpr const char* kReplaceUpdateKey = "replaceUpdate";
 
@@ -107,6 +109,8 @@ bool GameScene::init()
     connectRoomHostHooks();
     engine::log("start initRoom");
     initRoomContent();
+    // The first switch shows the loading picture at once; decoded meanwhile, it is ready by then.
+    engine::TextureCache::getInstance().prefetch({ kLoadingPicture });
     engine::log("initEnd");
     return true;
 }
@@ -187,7 +191,7 @@ void GameScene::delayUpdate(float)
     unschedule(kDelayUpdateKey);
     ADManager::hideBanner();
     if (loadingParent_) {
-        if (engine::Sprite* loading = engine::Sprite::create("loading.png")) {
+        if (engine::Sprite* loading = engine::Sprite::create(kLoadingPicture)) {
             const engine::Size window = engine::SceneManager::getInstance().getWinSize();
             loading->setName("setloading");
             loading->setPosition(window.width / 2, window.height / 2);

@@ -78,7 +78,8 @@ TEST_F(FlowStartTest, TapBeforeTheButtonRises_DoesNothing_OnceRisen_OneTapOpensT
     ASSERT_NE(start(), nullptr) << "still turning";
     stepFrames(2);
     EXPECT_EQ(start(), nullptr);
-    EXPECT_EQ(engine::TextureCache::getInstance().getPrefetchCount(), 0u) << "all taken by the spa room";
+    EXPECT_EQ(engine::TextureCache::getInstance().getPrefetchCount(), 1u)
+        << "all taken by the spa room, but the loading picture of the first switch";
     ASSERT_NE(GameScene::gameScene, nullptr);
     EXPECT_EQ(GameScene::_houseIndex, HOUSE_MASK);
     EXPECT_EQ(countLogLines("start initRoom"), 1u) << "the second tap did not open another room";
