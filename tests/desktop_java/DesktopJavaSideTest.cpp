@@ -70,6 +70,11 @@ protected:
     ScopedLogCapture log_;
 };
 
+// The cases print by name in the test list, not as raw bytes that hold pointers.
+template <class Case>
+requires requires(const Case& sample) { sample.name; }
+void PrintTo(const Case& sample, std::ostream* out) { *out << sample.name; }
+
 struct FolderCase {
     const char* name;
     /// What `xdg-user-dir PICTURES` prints ("~" for the home folder); nothing when it cannot run.

@@ -16,6 +16,11 @@ struct SequenceCase {
     int endFrame;
 };
 
+std::ostream& operator<<(std::ostream& stream, const SequenceCase& test)
+{
+    return stream << test.fps << "fps " << test.first << "s+" << test.second << "s";
+}
+
 class SequenceTimingTest : public ActionTest, public ::testing::WithParamInterface<SequenceCase> { };
 
 TEST_P(SequenceTimingTest, Sequence_EndsOnTheFrameOfItsSummedDuration)

@@ -170,6 +170,14 @@ struct EasedMidpoint {
     float value;
 };
 
+void PrintTo(const EasedMidpoint& test, std::ostream* out)
+{
+    static constexpr const char* kNames[]
+        = { "Linear", "SineIn", "SineOut", "SineInOut", "BackOut", "BounceOut", "ElasticOut" };
+    static_assert(std::size(kNames) == int(TimelineEasing::ElasticOut) + 1, "one name per curve, in order");
+    *out << kNames[int(test.easing)];
+}
+
 class TimelineEasingAtMidpoint : public SceneFixture, public ::testing::WithParamInterface<EasedMidpoint> { };
 
 TEST_P(TimelineEasingAtMidpoint, GivesTheCurveValue)

@@ -13,6 +13,8 @@ struct DelayCase {
     int frame;
 };
 
+void PrintTo(const DelayCase& test, std::ostream* out) { *out << test.fps << "fps " << test.delay << "s"; }
+
 class SchedulerDelayTest : public SchedulerTest, public ::testing::WithParamInterface<DelayCase> { };
 
 TEST_P(SchedulerDelayTest, ScheduleOnce_FiresOnTheFrameItsDelayLandsOn)

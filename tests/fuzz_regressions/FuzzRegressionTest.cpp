@@ -12,6 +12,11 @@
 // gets through again is caught even when the memory is there to be had.
 extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=512"; }
 
+// Found by gtest next to the target; the raw bytes it would print instead hold the target's addresses.
+namespace fuzz {
+void PrintTo(const FuzzTarget& target, std::ostream* out) { *out << target.name; }
+} // namespace fuzz
+
 namespace {
 
 namespace fs = std::filesystem;

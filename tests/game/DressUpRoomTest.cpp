@@ -237,6 +237,11 @@ TEST_F(DressUpRoomTest, MenuOpening_ClosesThePanel_AndItsClosing_RaisesTheButton
     EXPECT_EQ(button(8)->getPositionY(), kButtonRestY);
 }
 
+// The cases print by name in the test list, not as raw bytes that hold pointers.
+template <class Case>
+requires requires(const Case& sample) { sample.name; }
+void PrintTo(const Case& sample, std::ostream* out) { *out << sample.name; }
+
 struct WardrobeCase {
     const char* name;
     std::vector<std::pair<int, int>> picks; ///< (category button, item number)

@@ -183,6 +183,8 @@ struct BackdropCase {
     const char* picture;
 };
 
+void PrintTo(const BackdropCase& sample, std::ostream* out) { *out << "Room" << sample.room; }
+
 class BackdropRoomTest : public EffectFixture, public ::testing::WithParamInterface<BackdropCase> { };
 
 TEST_P(BackdropRoomTest, EachRoomShowsItsBackdrop_DressUpAndShowShareOne)

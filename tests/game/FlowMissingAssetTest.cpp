@@ -39,6 +39,8 @@ struct MenuPictureCase {
     float arrowY;
 };
 
+void PrintTo(const MenuPictureCase& sample, std::ostream* out) { *out << sample.name; }
+
 class MenuMissingPictureTest : public MissingAssetFixture, public ::testing::WithParamInterface<MenuPictureCase> {
 protected:
     houseType startRoom() const override { return HOUSE_MAKEUP; }

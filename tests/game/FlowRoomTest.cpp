@@ -25,6 +25,8 @@ struct RoomCase {
     bool nextArrow;
 };
 
+void PrintTo(const RoomCase& sample, std::ostream* out) { *out << "Room" << int(sample.room); }
+
 class FlowRoomBuildTest : public FlowFixture, public ::testing::WithParamInterface<RoomCase> {
 protected:
     houseType startRoom() const override { return GetParam().room; }

@@ -133,6 +133,11 @@ struct BannerHideCase {
     size_t hides;
 };
 
+void PrintTo(const BannerHideCase& sample, std::ostream* out)
+{
+    *out << (sample.fromRoom ? "FromARoom" : "AfterTheLogo");
+}
+
 class FlowStartBannerTest : public FlowFixture, public ::testing::WithParamInterface<BannerHideCase> {
 protected:
     houseType startRoom() const override { return HOUSE_NONE; }

@@ -138,6 +138,8 @@ struct BottleCase {
     const char* pencil;
 };
 
+void PrintTo(const BottleCase& sample, std::ostream* out) { *out << sample.bottle; }
+
 class MakeUpBottleTest : public MakeUpRoomTest, public ::testing::WithParamInterface<BottleCase> { };
 
 TEST_P(MakeUpBottleTest, BottleTap_MakesThePencilOfItsNumberHop)

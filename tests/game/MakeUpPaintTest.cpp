@@ -9,6 +9,11 @@ namespace {
 
 using MakeUpPaintTest = MakeUpRoomTest;
 
+// The tool tells the cases apart in the test list.
+template <class Case>
+requires requires(const Case& sample) { sample.tool; }
+void PrintTo(const Case& sample, std::ostream* out) { *out << sample.tool; }
+
 struct ToolCase {
     int page;
     const char* tool;

@@ -152,6 +152,8 @@ struct ItemCase {
     int hair, earrings, necklace; // the game state afterwards, dress-up and makeup copies alike
 };
 
+void PrintTo(const ItemCase& sample, std::ostream* out) { *out << sample.box << " item " << sample.item; }
+
 class MakeUpItemTest : public MakeUpPanelFixture, public ::testing::WithParamInterface<ItemCase> { };
 
 TEST_P(MakeUpItemTest, ChosenItem_GoesOnTheGirlAndIntoTheGameState)

@@ -16,6 +16,8 @@ struct SliceDrop {
     bool laidOn;
 };
 
+void PrintTo(const SliceDrop& drop, std::ostream* out) { *out << drop.where; }
+
 class MaskSliceTest : public MaskRoomTest, public ::testing::WithParamInterface<SliceDrop> { };
 
 } // namespace
@@ -210,6 +212,8 @@ struct DrawnTip {
     Vec2 inPicture; // where the picture is drawn to work, from its bottom-left corner
 };
 
+void PrintTo(const DrawnTip& drawn, std::ostream* out) { *out << drawn.tool; }
+
 class MaskTipTest : public MaskRoomTest, public ::testing::WithParamInterface<DrawnTip> { };
 
 } // namespace
@@ -273,6 +277,8 @@ struct ContainerTap {
     const char* container;
     const char* hopper;
 };
+
+void PrintTo(const ContainerTap& c, std::ostream* out) { *out << c.container; }
 
 class MaskContainerTest : public MaskRoomTest, public ::testing::WithParamInterface<ContainerTap> { };
 

@@ -37,6 +37,11 @@ struct GeometryCase {
     float itemScale;
 };
 
+// The window tells the cases apart in the test list.
+template <class Case>
+requires requires(const Case& sample) { sample.window; }
+void PrintTo(const Case& sample, std::ostream* out) { *out << sample.window.width << "x" << sample.window.height; }
+
 class MenuGeometryTest : public MenuFixture, public ::testing::WithParamInterface<GeometryCase> {
 protected:
     engine::Size windowSize() const override { return GetParam().window; }
@@ -310,6 +315,8 @@ struct RefreshCase {
     int dressAfter;
 };
 
+void PrintTo(const RefreshCase& sample, std::ostream* out) { *out << "Room" << int(sample.room); }
+
 class MenuRefreshTest : public MenuFixture, public ::testing::WithParamInterface<RefreshCase> {
 protected:
     houseType startRoom() const override { return GetParam().room; }
@@ -343,6 +350,11 @@ struct ArrowCase {
     houseType to;
     size_t interstitials;
 };
+
+void PrintTo(const ArrowCase& sample, std::ostream* out)
+{
+    *out << "Room" << int(sample.from) << (sample.next ? "Next" : "Previous") << (sample.menuOpen ? "Open" : "Closed");
+}
 
 class MenuArrowTest : public MenuFixture, public ::testing::WithParamInterface<ArrowCase> {
 protected:

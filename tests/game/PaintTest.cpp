@@ -131,6 +131,11 @@ protected:
     DrawImageManager* manager_ = nullptr;
 };
 
+// The cases print by name in the test list, not as raw bytes that hold pointers.
+template <class Case>
+requires requires(const Case& sample) { sample.name; }
+void PrintTo(const Case& sample, std::ostream* out) { *out << sample.name; }
+
 // Sprite point (x, y) is column x of image row H - y; row y = 0 lies past the data.
 struct DiscCase {
     const char* name;
@@ -578,6 +583,8 @@ struct BatchCase {
     DRAWTYPE kind;
     std::vector<std::size_t> leftAfterEachTick;
 };
+
+void PrintTo(const BatchCase& batch, std::ostream* out) { *out << int(batch.kind); }
 
 class PaintBatch : public PaintTest, public ::testing::WithParamInterface<BatchCase> { };
 

@@ -138,6 +138,11 @@ struct WindowCase {
     float sy;
 };
 
+void PrintTo(const WindowCase& sample, std::ostream* out)
+{
+    *out << sample.window.width << "x" << sample.window.height;
+}
+
 class PrintScreenLayerTest : public PrintScreenFixture, public ::testing::WithParamInterface<WindowCase> {
 protected:
     engine::Size windowSize() const override { return GetParam().window; }
@@ -230,6 +235,11 @@ TEST_F(PrintScreenTest, TapBesideTheButtons_IsTaken_AndReachesNothingBelow)
 }
 
 // --- The capture -------------------------------------------------------------------------------------------
+
+// The cases print by name in the test list, not as raw bytes that hold pointers.
+template <class Case>
+requires requires(const Case& sample) { sample.name; }
+void PrintTo(const Case& sample, std::ostream* out) { *out << sample.name; }
 
 // The controls a room's photo leaves out, besides the menu.
 struct RoomControlsCase {

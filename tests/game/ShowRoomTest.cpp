@@ -39,6 +39,8 @@ struct TapCase {
     bool mirrors;
 };
 
+void PrintTo(const TapCase& sample, std::ostream* out) { *out << sample.name; }
+
 class ShowRoomTapTest : public ShowRoomTest, public ::testing::WithParamInterface<TapCase> { };
 
 TEST_P(ShowRoomTapTest, ATouchOnTheGirl_MirrorsHerOnlyWhenItEndsWithin20PointsBothWays)
