@@ -1,6 +1,7 @@
 #include "engine/image/PixelConversion.h"
 
 #if defined(__SSE2__)
+#include <algorithm>
 #include <emmintrin.h>
 #endif
 
@@ -85,6 +86,34 @@ std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int he
         }
     }
     return rgba;
+}
+
+TexelBox visibleBoxOf(const uint32_t* argb, int width, int height)
+{
+    TexelBox box { width, height, 0, 0 };
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* words = argb + std::size_t(row) * std::size_t(width);
+        int first = 0;
+        while (first < width && words[first] == 0) {
+            ++first;
+        }
+        if (first == width) {
+            continue;
+        }
+        int last = width - 1;
+        while (words[last] == 0) {
+            --last;
+        }
+        box.left = std::min(box.left, first);
+        box.right = std::max(box.right, last + 1);
+        box.top = std::min(box.top, row);
+        box.bottom = row + 1;
+    }
+    if (box.isEmpty()) {
+        return {};
+    }
+    return { std::max(box.left - 1, 0), std::max(box.top - 1, 0), std::min(box.right + 1, width),
+        std::min(box.bottom + 1, height) };
 }
 
 } // namespace engine

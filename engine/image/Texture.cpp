@@ -62,7 +62,11 @@ bool Texture::initWithImage(const Image& image, const std::string& fileName)
     height_ = image.getHeight();
     pixels_.resize(std::size_t(width_) * std::size_t(height_));
     opaque_ = premultiplyRgba(image.getData(), pixels_.size(), pixels_.data());
-    return wrapPixels();
+    if (!wrapPixels()) {
+        return false;
+    }
+    visible_ = opaque_ ? visible_ : visibleBoxOf(pixels_.data(), width_, height_);
+    return true;
 }
 
 bool Texture::initWithPixels(TexturePixels pixels, const std::string& fileName)
@@ -80,7 +84,15 @@ bool Texture::initWithPixels(TexturePixels pixels, const std::string& fileName)
     height_ = pixels.height;
     pixels_ = std::move(pixels.argb);
     opaque_ = pixels.opaque;
-    return wrapPixels();
+    if (!wrapPixels()) {
+        return false;
+    }
+    if (pixels.visible) {
+        visible_ = *pixels.visible;
+    } else if (!opaque_) {
+        visible_ = visibleBoxOf(pixels_.data(), width_, height_);
+    }
+    return true;
 }
 
 bool Texture::initWithChangedArea(
@@ -133,6 +145,7 @@ bool Texture::wrapPixels()
 
 void Texture::pixelsChanged() const
 {
+    visible_ = { 0, 0, width_, height_ };
     pixelsId_ = nextPixelsId.fetch_add(1, std::memory_order_relaxed);
     for (TintedCopy& copy : tinted_) {
         pixman_image_unref(copy.image);

@@ -3,8 +3,10 @@
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Vec2.h"
+#include "engine/image/PixelConversion.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ struct TexturePixels {
     std::vector<uint32_t> argb;
     /// Every word has alpha 255.
     bool opaque = false;
+    /// visibleBoxOf the words when already found (off the engine thread); found by the texture otherwise.
+    std::optional<TexelBox> visible;
 };
 
 /// Pixels ready for compositing: premultiplied ARGB32 (one native-endian 0xAARRGGBB word a pixel, rows from the
@@ -67,6 +71,9 @@ public:
     const std::string& getFileName() const { return fileName_; }
     /// Every pixel of the picture has alpha 255 (never true for a render texture's drawable pixels).
     bool isOpaque() const { return opaque_; }
+    /// Where the picture is not transparent, with a transparent ring where there is room (visibleBoxOf): drawing only
+    /// this part gives the same pixels as drawing all of it. The whole picture once its pixels have been drawn into.
+    const TexelBox& getVisibleBox() const { return visible_; }
     /// width x height premultiplied ARGB32 words, or null when empty.
     const uint32_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
@@ -92,6 +99,7 @@ private:
     int height_ = 0;
     std::string fileName_;
     bool opaque_ = false;
+    mutable TexelBox visible_;
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     mutable std::vector<TintedCopy> tinted_;

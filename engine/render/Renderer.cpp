@@ -249,8 +249,18 @@ void Renderer::drawTexture(
         ++stats_.skipped;
         return;
     }
-    const int quadWidth = right - left;
     const int quadHeight = bottom - top;
+    // Only the part of the picture that is not transparent is drawn: outside it every sample is transparent, so the
+    // pixels are the same, and a layer that fills little of its canvas costs little.
+    const TexelBox& visible = texture.getVisibleBox();
+    const int drawnLeft = std::max(left, visible.left), drawnTop = std::max(top, visible.top);
+    const int drawnWidth = std::min(right, visible.right) - drawnLeft;
+    const int drawnHeight = std::min(bottom, visible.bottom) - drawnTop;
+    if (drawnWidth <= 0 || drawnHeight <= 0) {
+        ++stats_.skipped;
+        return;
+    }
+    const int skipX = drawnLeft - left, skipY = drawnTop - top;
 
     // Picture pixel (u, v), v down, to target pixel: through the quad's y-up space, world space, then the
     // target's top-down rows. Doubles, since pixman's 16.16 inverse is taken from this.
@@ -275,17 +285,17 @@ void Renderer::drawTexture(
     op.tint = style.tint;
     op.texture = &texture;
     op.pixelsId = texture.getPixelsId();
-    op.left = left;
-    op.top = top;
-    op.width = quadWidth;
-    op.height = quadHeight;
+    op.left = drawnLeft;
+    op.top = drawnTop;
+    op.width = drawnWidth;
+    op.height = drawnHeight;
 
     if (unitLinear && isWhole(fx) && isWhole(fy)) {
         op.kind = DrawOp::Kind::Blit;
-        op.offsetX = int(std::lround(limit(fx)));
-        op.offsetY = int(std::lround(limit(fy)));
+        op.offsetX = int(std::lround(limit(fx))) + skipX;
+        op.offsetY = int(std::lround(limit(fy))) + skipY;
         op.box
-            = PixelBox { op.offsetX, op.offsetY, op.offsetX + quadWidth, op.offsetY + quadHeight }.intersection(clip);
+            = PixelBox { op.offsetX, op.offsetY, op.offsetX + drawnWidth, op.offsetY + drawnHeight }.intersection(clip);
         // An opaque picture over anything is a copy, several times cheaper than blending (full-screen backdrops).
         op.replaces = style.blend == BlendMode::Normal && style.opacity == 255 && texture.isOpaque();
     } else {
@@ -311,6 +321,10 @@ void Renderer::drawTexture(
             ++stats_.skipped;
             return;
         }
+        // The drawn part's view starts skipX, skipY pixels into the rectangle: whole pixels, so shifting the
+        // sampling by exactly that keeps every sample of the untrimmed picture.
+        fixed.matrix[0][2] -= skipX * pixman_fixed_1;
+        fixed.matrix[1][2] -= skipY * pixman_fixed_1;
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < 3; ++column) {
                 op.fixed[row][column] = fixed.matrix[row][column];
@@ -319,11 +333,12 @@ void Renderer::drawTexture(
         // Like a GL quad: the pixels whose centres lie inside the quad, sampled clamped to the picture's edge pixels.
         // Upright, that is a box of whole pixels; turned, each row's run is found when drawing.
         const bool upright
-            = (std::abs(fb) * quadWidth <= kWholePixelSlack && std::abs(fc) * quadHeight <= kWholePixelSlack)
-            || (std::abs(fa) * quadWidth <= kWholePixelSlack && std::abs(fd) * quadHeight <= kWholePixelSlack);
+            = (std::abs(fb) * drawnWidth <= kWholePixelSlack && std::abs(fc) * drawnHeight <= kWholePixelSlack)
+            || (std::abs(fa) * drawnWidth <= kWholePixelSlack && std::abs(fd) * drawnHeight <= kWholePixelSlack);
+        const int drawnRight = skipX + drawnWidth, drawnBottom = skipY + drawnHeight;
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-        for (const auto& [u, v] :
-            { std::pair { 0, 0 }, { quadWidth, 0 }, { 0, quadHeight }, { quadWidth, quadHeight } }) {
+        for (const auto& [u, v] : { std::pair { skipX, skipY }, { drawnRight, skipY }, { skipX, drawnBottom },
+                 { drawnRight, drawnBottom } }) {
             const double x = fa * u + fc * v + fx, y = fb * u + fd * v + fy;
             minX = std::min(minX, x);
             maxX = std::max(maxX, x);
@@ -339,21 +354,22 @@ void Renderer::drawTexture(
         op.reach = reach.translated(-op.offsetX, -op.offsetY);
         if (!upright) {
             op.turned = true;
-            op.corner[0] = float(fx - op.offsetX);
-            op.corner[1] = float(fy - op.offsetY);
-            op.across[0] = float(fa * quadWidth);
-            op.across[1] = float(fb * quadWidth);
-            op.down[0] = float(fc * quadHeight);
-            op.down[1] = float(fd * quadHeight);
+            op.corner[0] = float(fa * skipX + fc * skipY + fx - op.offsetX);
+            op.corner[1] = float(fb * skipX + fd * skipY + fy - op.offsetY);
+            op.across[0] = float(fa * drawnWidth);
+            op.across[1] = float(fb * drawnWidth);
+            op.down[0] = float(fc * drawnHeight);
+            op.down[1] = float(fd * drawnHeight);
         }
         op.box = reach.intersection(clip);
         // Upright, an opaque picture puts an opaque sample on every pixel of its box (its edges are clamped), so it
         // hides what lies beneath as an opaque blit does.
         op.replaces = !op.turned && style.blend == BlendMode::Normal && style.opacity == 255 && texture.isOpaque();
         // One opaque pixel stretched (the photo's card) samples the same colour everywhere: a fill of its box.
-        if (op.replaces && quadWidth == 1 && quadHeight == 1) {
+        if (op.replaces && drawnWidth == 1 && drawnHeight == 1) {
             op.kind = DrawOp::Kind::Fill;
-            op.fill = tintedWord(texture.getPixels()[std::size_t(top) * std::size_t(texture.getPixelsWide()) + left],
+            op.fill = tintedWord(
+                texture.getPixels()[std::size_t(drawnTop) * std::size_t(texture.getPixelsWide()) + drawnLeft],
                 style.tint.r, style.tint.g, style.tint.b);
         }
     }

@@ -85,4 +85,27 @@ TEST(PixelConversion, UnpremultiplyRoundsAndClampsEveryChannelAndAlphaPair_Skipp
     }
 }
 
+TEST(PixelConversion, VisibleBoxHoldsEveryPixelSeen_AndATransparentRingWhereThePictureHasRoom)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::pair<int, int>> seen; // (column, row) of the pixels that are not transparent
+        engine::TexelBox box;
+    };
+    const Case cases[] = {
+        { "nothing seen", {}, {} },
+        { "one pixel inside", { { 3, 2 } }, { 2, 1, 5, 4 } },
+        { "a corner pixel has no ring beyond the edges", { { 0, 0 } }, { 0, 0, 2, 2 } },
+        { "two far apart", { { 1, 4 }, { 6, 1 } }, { 0, 0, 8, 6 } },
+        { "the far corner", { { 7, 5 } }, { 6, 4, 8, 6 } },
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> words(8 * 6, 0);
+        for (const auto& [column, row] : c.seen) {
+            words[std::size_t(row) * 8 + std::size_t(column)] = 0x01000000u;
+        }
+        EXPECT_EQ(engine::visibleBoxOf(words.data(), 8, 6), c.box) << c.label;
+    }
+}
+
 } // namespace

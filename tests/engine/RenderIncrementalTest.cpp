@@ -371,6 +371,59 @@ TEST_F(RenderIncremental, TurnedPicturesMatchPixmanComposingThemOnItsOwn_DrawnAf
     EXPECT_EQ(fromKept, 9u);
 }
 
+TEST_F(RenderIncremental, MostlyTransparentPictureDrawsOnlyItsVisiblePart_ToThePixelsOfDrawingAllOfIt)
+{
+    // A small picture on a big transparent canvas, as each worn layer of the girl is.
+    std::vector<uint8_t> rgba(30 * 24 * 4, 0);
+    for (int y = 6; y < 16; ++y) {
+        for (int x = 8; x < 20; ++x) {
+            uint8_t* pixel = &rgba[std::size_t(y * 30 + x) * 4];
+            const uint8_t alpha = (x + y) % 3 ? uint8_t(255) : uint8_t(90 + x * 5);
+            std::copy_n(
+                std::initializer_list<uint8_t> { uint8_t(x * 11), uint8_t(y * 13), uint8_t(x * y), alpha }.begin(), 4,
+                pixel);
+        }
+    }
+    RefPtr<Texture> layer = textureOf(std::move(rgba), 30, 24);
+    EXPECT_EQ(layer->getVisibleBox(), (engine::TexelBox { 7, 5, 21, 17 }));
+    RefPtr<Texture> backdrop = patternTexture(kWidth, kHeight, 50, true);
+    const AffineTransform placements[] = {
+        { 1, 0, 0, 1, 40, 30 },
+        { 2.3f, 0, 0, 2.3f, 20.4f, 10.7f },
+        { -1, 0, 0, 1, 90, 20 },
+        { 0.5f, 0.87f, -0.87f, 0.5f, 90.5f, 20.25f },
+        { 4.1f, 1.3f, -1.3f, 4.1f, 30.3f, -35.6f },
+    };
+    for (const AffineTransform& placement : placements) {
+        SCOPED_TRACE(testing::Message() << placement.a << " " << placement.b << " " << placement.tx);
+        std::vector<uint32_t> drawn(std::size_t(kWidth) * kHeight), expected(drawn.size());
+        pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, drawn.data(), kWidth * 4);
+        pixman_image_t* reference
+            = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, expected.data(), kWidth * 4);
+        for (pixman_image_t* image : { target, reference }) {
+            pixman_image_composite32(
+                PIXMAN_OP_SRC, backdrop->getPixmanImage(), nullptr, image, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        }
+        {
+            Renderer renderer(target);
+            renderer.drawTexture(*layer, Rect(0, 0, 30, 24), placement, { 230, Color3B::white(), BlendMode::Normal });
+        }
+        composeWithPixman(reference, *layer, placement, 230, Color3B::white(), BlendMode::Normal);
+        EXPECT_EQ(drawn, expected);
+        pixman_image_unref(target);
+        pixman_image_unref(reference);
+    }
+
+    RefPtr<Texture> clear = textureOf(std::vector<uint8_t>(16 * 4, 0), 4, 4);
+    std::vector<uint32_t> untouched(std::size_t(kWidth) * kHeight, 0x12345678u);
+    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, untouched.data(), kWidth * 4);
+    Renderer renderer(target);
+    renderer.drawTexture(*clear, Rect(0, 0, 4, 4), { 3, 0, 0, 3, 10, 10 }, {});
+    EXPECT_EQ(renderer.getStats().skipped, 1u) << "a picture with nothing to see is not drawn at all";
+    renderer.finish();
+    pixman_image_unref(target);
+}
+
 TEST_F(RenderIncremental, CaptureOfAShownSceneDrawsTheWindowsKeptPictures_ToTheSamePixels)
 {
     LivelyScene scene;
