@@ -3,32 +3,60 @@
 #include "bench/support/GameStage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <string_view>
 
 namespace bench {
 namespace {
 
 constexpr double kDesignWidth = 768;
 
-std::string scaledNumber(const std::string& number, double scale)
+// The number at `text + at`, scaled, appended to `out`; `at` is moved past it. False, nothing appended, when no
+// number stands there.
+bool scaleNumber(const std::string& text, std::size_t& at, double scale, std::string& out)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4g", std::stod(number) * scale);
-    return text;
+    const char* start = text.c_str() + at;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start) {
+        return false;
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "%.4g", value * scale);
+    out += number;
+    at += std::size_t(end - start);
+    return true;
 }
 
-// Every match of `pattern` rewritten by `rewrite` (given the match), the rest of the line kept.
-template <typename Rewrite> std::string rewriteAll(const std::string& line, const std::regex& pattern, Rewrite rewrite)
+// Every "x" and "y" number and every [x, y] pair of numbers after "from" or "to" scaled; node paths and pictures,
+// which are strings, stay as they are.
+std::string scaledLine(const std::string& line, double scale)
 {
     std::string out;
-    std::smatch match;
-    std::string rest = line;
-    while (std::regex_search(rest, match, pattern)) {
-        out += match.prefix().str() + rewrite(match);
-        rest = match.suffix().str();
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::string_view rest = std::string_view(line).substr(at);
+        std::string_view key;
+        for (const std::string_view candidate : { "\"x\":", "\"y\":", "\"from\":[", "\"to\":[" }) {
+            if (rest.starts_with(candidate)) {
+                key = candidate;
+            }
+        }
+        if (key.empty()) {
+            out += line[at++];
+            continue;
+        }
+        out += key;
+        at += key.size();
+        if (key.back() == ':') {
+            scaleNumber(line, at, scale, out);
+        } else if (scaleNumber(line, at, scale, out) && at < line.size() && line[at] == ',') {
+            out += line[at++];
+            scaleNumber(line, at, scale, out);
+        }
     }
-    return out + rest;
+    return out;
 }
 
 } // namespace
@@ -39,18 +67,9 @@ std::string scaledPlaythroughScript(int width)
     const std::string path = GameStage::scratchFolder() + "/playthrough-" + std::to_string(width) + ".jsonl";
     std::ifstream in(GLIMMERADE_SOURCE_DIR "/hosts/headless/scripts/playthrough.jsonl");
     std::ofstream out(path);
-    const std::regex coordinate(R"re("(x|y)":(-?[0-9.]+))re");
-    const std::regex pair(R"re("(from|to)":\[(-?[0-9.]+),(-?[0-9.]+)\])re");
     std::string line;
     while (std::getline(in, line)) {
-        line = rewriteAll(line, coordinate, [scale](const std::smatch& match) {
-            return "\"" + match[1].str() + "\":" + scaledNumber(match[2].str(), scale);
-        });
-        line = rewriteAll(line, pair, [scale](const std::smatch& match) {
-            return "\"" + match[1].str() + "\":[" + scaledNumber(match[2].str(), scale) + ","
-                + scaledNumber(match[3].str(), scale) + "]";
-        });
-        out << line << '\n';
+        out << scaledLine(line, scale) << '\n';
     }
     return path;
 }

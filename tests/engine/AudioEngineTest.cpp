@@ -58,10 +58,11 @@ TEST_F(AudioEngineTest, MusicFollowsPauseResumeAndStop_AndStoppedMusicDoesNotRes
     audio().playBackgroundMusic("game.mp3", true);
     EXPECT_EQ(recorder->getMusic().state, PlayState::Playing);
     EXPECT_TRUE(audio().isBackgroundMusicPlaying());
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        (audio().*steps[i].call)();
-        EXPECT_EQ(recorder->getMusic().state, steps[i].expected) << "step " << i;
-        EXPECT_EQ(audio().isBackgroundMusicPlaying(), steps[i].expected == PlayState::Playing) << "step " << i;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << &step - steps);
+        (audio().*step.call)();
+        EXPECT_EQ(recorder->getMusic().state, step.expected);
+        EXPECT_EQ(audio().isBackgroundMusicPlaying(), step.expected == PlayState::Playing);
     }
     EXPECT_EQ(recorder->getMusic().file, "game.mp3");
 }
