@@ -34,7 +34,7 @@ inline const std::vector<RequiredAsset>& requiredAssets()
         { "dotBlue.png", 24, 24 },
         { "touming.png", 8, 8 },
         { "brivane/_huangguan1.png", 150, 150 },
-        { "2ban_dressup.png", 170, 60 },
+        { "2ban_dressup.png", 150, 64 },
         // Photo layer.
         { "print_bg.png", 768, 1024 },
         { "print_white.png", 1, 1 },
