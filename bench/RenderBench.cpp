@@ -27,6 +27,8 @@ constexpr int kSide = 256;
 constexpr float kScale = 1.2f;
 constexpr float kRotation = 15;
 constexpr uint8_t kOpacity = 204;
+// Frames drawn before timing: enough for every kept picture to be made (a frame makes half a window of them).
+constexpr int kWarmUpFrames = 30;
 
 // A soft round picture with a see-through surround, like the game's props.
 RefPtr<Texture> makeTexture(int seed)
@@ -88,9 +90,16 @@ void BM_SceneGraphRenderer(benchmark::State& state)
     const Frame frame = makeFrame(int(state.range(0)), int(state.range(1)));
     FrameBuffer target(frame.width, frame.height);
     RefPtr<Node> root = makeTree(frame);
-    for (auto _ : state) {
+    const auto drawFrame = [&] {
         Renderer renderer(target);
         renderer.render(*root);
+    };
+    // The kept pictures are made over the first frames, a few windows' worth a frame: timed once they are all made.
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+        drawFrame();
+    }
+    for (auto _ : state) {
+        drawFrame();
         benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
 }
@@ -116,7 +125,7 @@ void renderMovingFrames(benchmark::State& state, int moving)
     FrameBuffer target(frame.width, frame.height);
     RefPtr<Node> root = makeTree(frame);
     float step = 0;
-    for (auto _ : state) {
+    const auto drawFrame = [&] {
         step += 0.37f;
         for (int i = 0; i < moving; ++i) {
             root->getChildren()[std::size_t(i)]->setPosition(frame.positions[i] + Vec2(std::fmod(step, 40.0f), 0));
@@ -124,6 +133,12 @@ void renderMovingFrames(benchmark::State& state, int moving)
         Renderer renderer(target);
         renderer.clear({ 0, 0, 0, 255 });
         renderer.render(*root);
+    };
+    for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) {
+        drawFrame();
+    }
+    for (auto _ : state) {
+        drawFrame();
         benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
 }
