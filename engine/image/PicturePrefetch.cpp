@@ -99,7 +99,7 @@ void PicturePrefetch::run()
             pixels.height = decodedPixels.height;
             pixels.argb.resize(std::size_t(pixels.width) * std::size_t(pixels.height));
             pixels.opaque = premultiplyRgba(decodedPixels.rgba.data(), pixels.argb.size(), pixels.argb.data());
-            pixels.visible = pixels.opaque ? TexelBox { 0, 0, pixels.width, pixels.height }
+            pixels.visible = pixels.opaque ? PixelBox { 0, 0, pixels.width, pixels.height }
                                            : visibleBoxOf(pixels.argb.data(), pixels.width, pixels.height);
         }
 

@@ -88,9 +88,9 @@ std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int he
     return rgba;
 }
 
-TexelBox visibleBoxOf(const uint32_t* argb, int width, int height)
+PixelBox visibleBoxOf(const uint32_t* argb, int width, int height)
 {
-    TexelBox box { width, height, 0, 0 };
+    PixelBox box { width, height, 0, 0 };
     for (int row = 0; row < height; ++row) {
         const uint32_t* words = argb + std::size_t(row) * std::size_t(width);
         int first = 0;
@@ -104,16 +104,16 @@ TexelBox visibleBoxOf(const uint32_t* argb, int width, int height)
         while (words[last] == 0) {
             --last;
         }
-        box.left = std::min(box.left, first);
-        box.right = std::max(box.right, last + 1);
-        box.top = std::min(box.top, row);
-        box.bottom = row + 1;
+        box.x0 = std::min(box.x0, first);
+        box.x1 = std::max(box.x1, last + 1);
+        box.y0 = std::min(box.y0, row);
+        box.y1 = row + 1;
     }
     if (box.isEmpty()) {
         return {};
     }
-    return { std::max(box.left - 1, 0), std::max(box.top - 1, 0), std::min(box.right + 1, width),
-        std::min(box.bottom + 1, height) };
+    return { std::max(box.x0 - 1, 0), std::max(box.y0 - 1, 0), std::min(box.x1 + 1, width),
+        std::min(box.y1 + 1, height) };
 }
 
 } // namespace engine

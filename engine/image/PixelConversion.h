@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/PixelBox.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,17 +26,10 @@ constexpr uint32_t tintedWord(uint32_t word, uint8_t r, uint8_t g, uint8_t b)
 /// rounded as multiplyBytes. Returns whether every pixel is opaque (alpha 255; true for none).
 bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);
 
-/// A box of picture pixels: columns left..right-1 and rows top..bottom-1, rows from the top.
-struct TexelBox {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool isEmpty() const { return right <= left || bottom <= top; }
-    bool operator==(const TexelBox&) const = default;
-};
-
 /// The pixels of a width x height premultiplied picture that are not fully transparent, grown by one pixel on each
 /// side where the picture has room, so the ring around it is transparent: a bilinear or nearest sample anywhere
 /// outside the box reads only transparent pixels. Empty when every pixel is transparent.
-TexelBox visibleBoxOf(const uint32_t* argb, int width, int height);
+PixelBox visibleBoxOf(const uint32_t* argb, int width, int height);
 
 /// Premultiplied ARGB32 rows (`strideWords` apart) back to straight RGBA bytes, rows from the top.
 /// Fully transparent pixels become 0, 0, 0, 0.

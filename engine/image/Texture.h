@@ -24,7 +24,7 @@ struct TexturePixels {
     /// Every word has alpha 255.
     bool opaque = false;
     /// visibleBoxOf the words when already found (off the engine thread); found by the texture otherwise.
-    std::optional<TexelBox> visible;
+    std::optional<PixelBox> visible;
 };
 
 /// Pixels ready for compositing: premultiplied ARGB32 (one native-endian 0xAARRGGBB word a pixel, rows from the
@@ -73,7 +73,7 @@ public:
     bool isOpaque() const { return opaque_; }
     /// Where the picture is not transparent, with a transparent ring where there is room (visibleBoxOf): drawing only
     /// this part gives the same pixels as drawing all of it. The whole picture once its pixels have been drawn into.
-    const TexelBox& getVisibleBox() const { return visible_; }
+    const PixelBox& getVisibleBox() const { return visible_; }
     /// width x height premultiplied ARGB32 words, or null when empty.
     const uint32_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
@@ -99,7 +99,7 @@ private:
     int height_ = 0;
     std::string fileName_;
     bool opaque_ = false;
-    mutable TexelBox visible_;
+    mutable PixelBox visible_;
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     mutable std::vector<TintedCopy> tinted_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/PixelBox.h"
+#include "engine/base/PixelBox.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/PixelBox.h"
 #include "engine/render/BlendMode.h"
-#include "engine/render/PixelBox.h"
 
 #include <cstdint>
 

@@ -252,14 +252,13 @@ void Renderer::drawTexture(
     const int quadHeight = bottom - top;
     // Only the part of the picture that is not transparent is drawn: outside it every sample is transparent, so the
     // pixels are the same, and a layer that fills little of its canvas costs little.
-    const TexelBox& visible = texture.getVisibleBox();
-    const int drawnLeft = std::max(left, visible.left), drawnTop = std::max(top, visible.top);
-    const int drawnWidth = std::min(right, visible.right) - drawnLeft;
-    const int drawnHeight = std::min(bottom, visible.bottom) - drawnTop;
-    if (drawnWidth <= 0 || drawnHeight <= 0) {
+    const PixelBox drawn = PixelBox { left, top, right, bottom }.intersection(texture.getVisibleBox());
+    if (drawn.isEmpty()) {
         ++stats_.skipped;
         return;
     }
+    const int drawnLeft = drawn.x0, drawnTop = drawn.y0;
+    const int drawnWidth = drawn.x1 - drawn.x0, drawnHeight = drawn.y1 - drawn.y0;
     const int skipX = drawnLeft - left, skipY = drawnTop - top;
 
     // Picture pixel (u, v), v down, to target pixel: through the quad's y-up space, world space, then the

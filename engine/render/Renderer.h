@@ -2,9 +2,9 @@
 
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
+#include "engine/base/PixelBox.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/DrawOp.h"
-#include "engine/render/PixelBox.h"
 
 #include <cstdint>
 #include <vector>

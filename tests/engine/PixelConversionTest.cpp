@@ -90,7 +90,7 @@ TEST(PixelConversion, VisibleBoxHoldsEveryPixelSeen_AndATransparentRingWhereTheP
     struct Case {
         const char* label;
         std::vector<std::pair<int, int>> seen; // (column, row) of the pixels that are not transparent
-        engine::TexelBox box;
+        engine::PixelBox box;
     };
     const Case cases[] = {
         { "nothing seen", {}, {} },

@@ -385,7 +385,7 @@ TEST_F(RenderIncremental, MostlyTransparentPictureDrawsOnlyItsVisiblePart_ToTheP
         }
     }
     RefPtr<Texture> layer = textureOf(std::move(rgba), 30, 24);
-    EXPECT_EQ(layer->getVisibleBox(), (engine::TexelBox { 7, 5, 21, 17 }));
+    EXPECT_EQ(layer->getVisibleBox(), (engine::PixelBox { 7, 5, 21, 17 }));
     RefPtr<Texture> backdrop = patternTexture(kWidth, kHeight, 50, true);
     const AffineTransform placements[] = {
         { 1, 0, 0, 1, 40, 30 },

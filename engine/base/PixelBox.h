@@ -5,7 +5,7 @@
 
 namespace engine {
 
-/// A box of target pixels: columns x0..x1 - 1 and rows y0..y1 - 1, rows from the top.
+/// A box of pixels of a target or a picture: columns x0..x1 - 1 and rows y0..y1 - 1, rows from the top.
 struct PixelBox {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 
