@@ -110,6 +110,12 @@ private:
     /// Calls visit(span) for each stretch a painter may touch: each row of each rectangle, in list order, on the
     /// canvas, inside the circle for circle brushes, and readable in the draw image.
     template <typename Visit> void forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const;
+    /// A painter pass: `spans(paint)` calls paint(span) for each span to paint, which paintRow paints; `changed` and
+    /// the written area follow what it wrote. Nothing without both images.
+    template <typename RowPainter, typename Spans> void paintSpans(RowPainter&& paintRow, Spans&& spans);
+    /// Joins the batch's touching fill-in bands and each row's touching spans, then calls paint(span) for each joined
+    /// span: for painters whose result does not depend on how often or in which order a pixel is painted.
+    template <typename Paint> void joinAndPaint(const Paint& paint);
     /// Canvas pixels of columns firstColumn..lastColumn in rows firstRow..lastRow (image rows, from the top) were
     /// written: the next texture refresh converts at least that area. Nothing when a first is past its last.
     void noteWrittenArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow);
@@ -190,7 +196,7 @@ template <typename Visit> void DrawManager::forEachSpan(const std::vector<DrawRe
     }
 }
 
-template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRow)
+template <typename RowPainter, typename Spans> void DrawManager::paintSpans(RowPainter&& paintRow, Spans&& spans)
 {
     changed = false;
     if (!InitImage || !DrawImage) {
@@ -200,7 +206,7 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
     const uint8_t* const source = DrawImage->getData();
     // Written pixels, in sprite rows.
     Area written;
-    forEachSpan(rectBatch, [&](const Span& span) {
+    spans([&](const Span& span) {
         const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
         if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
             changed = true;
@@ -212,23 +218,18 @@ template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRo
         InitImage->getHeight() - written.firstRow);
 }
 
+template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRow)
+{
+    paintSpans(paintRow, [this](const auto& paint) { forEachSpan(rectBatch, paint); });
+}
+
 template <typename RowPainter> void DrawManager::paintJoinedBatch(RowPainter&& paintRow)
 {
-    changed = false;
-    if (!InitImage || !DrawImage) {
-        return;
-    }
-    uint8_t* const canvas = InitImage->getData();
-    const uint8_t* const source = DrawImage->getData();
-    // Written pixels, in sprite rows.
-    Area written;
-    const auto paint = [&](const Span& span) {
-        const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
-        if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
-            changed = true;
-            written.add({ span.firstX, span.y, span.lastX, span.y });
-        }
-    };
+    paintSpans(paintRow, [this](const auto& paint) { joinAndPaint(paint); });
+}
+
+template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
+{
     // A fill-in band overlaps the one before it over all but a pixel: the two make one rectangle when they share
     // their rows and their columns meet, or share their columns and their rows meet.
     joinedRects.clear();
@@ -269,9 +270,6 @@ template <typename RowPainter> void DrawManager::paintJoinedBatch(RowPainter&& p
         paint(waitingSpans[std::size_t(y)]);
         waitingSpans[std::size_t(y)].rect = nullptr;
     }
-    // Sprite row y is image row height - y.
-    noteWrittenArea(written.firstColumn, InitImage->getHeight() - written.lastRow, written.lastColumn,
-        InitImage->getHeight() - written.firstRow);
 }
 
 template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow)
