@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -28,3 +32,22 @@ inline std::vector<std::string> filesWithExtension(const std::string& extension)
     std::sort(names.begin(), names.end());
     return names;
 }
+
+/// A test that loads through the engine's file lookup from the built asset folder: the root that was there before
+/// comes back afterwards, and what the loaders autoreleased is drained.
+class BuiltAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
+        engine::FileUtils::getInstance().setAssetRoot(kAssetDir.string());
+    }
+    void TearDown() override
+    {
+        engine::AutoreleasePool::getInstance().drain();
+        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
+    }
+
+private:
+    std::string previousRoot_;
+};

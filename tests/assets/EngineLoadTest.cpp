@@ -1,5 +1,4 @@
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
 #include "engine/particles/ParticleEmitterConfig.h"
 #include "engine/particles/PropertyList.h"
 #include "engine/scenefile/SceneReader.h"
@@ -14,23 +13,9 @@ namespace {
 
 // The game's own loaders see the folder through the engine's file lookup; any complaint they log is a fault
 // of the assets (a missing picture, a bad key), so every line is collected.
-class EngineLoad : public ::testing::Test {
+class EngineLoad : public BuiltAssetsTest {
 protected:
-    void SetUp() override
-    {
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(kAssetDir.string());
-    }
-    void TearDown() override
-    {
-        engine::AutoreleasePool::getInstance().drain();
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-    }
-
     ScopedLogCapture log;
-
-private:
-    std::string previousRoot_;
 };
 
 TEST_F(EngineLoad, EverySceneFileBuildsItsTreeAndTimeline)

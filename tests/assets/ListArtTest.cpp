@@ -1,5 +1,3 @@
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
 #include "engine/scene/Node.h"
@@ -33,28 +31,14 @@ std::vector<std::string> sharedListPictures()
     return names;
 }
 
-class ListArt : public ::testing::Test {
+class ListArt : public BuiltAssetsTest {
 protected:
-    void SetUp() override
-    {
-        previousRoot_ = engine::FileUtils::getInstance().getAssetRoot();
-        engine::FileUtils::getInstance().setAssetRoot(kAssetDir.string());
-    }
-    void TearDown() override
-    {
-        engine::AutoreleasePool::getInstance().drain();
-        engine::FileUtils::getInstance().setAssetRoot(previousRoot_);
-    }
-
     static engine::RefPtr<engine::Image> load(const std::string& name)
     {
         engine::RefPtr<engine::Image> image(engine::Image::create());
         image->initWithImageFile(name);
         return image;
     }
-
-private:
-    std::string previousRoot_;
 };
 
 // The dress-up list centres the plate on the picture's bottom edge, beneath the picture. A picture that the
