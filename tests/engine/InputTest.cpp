@@ -5,7 +5,7 @@ using namespace engine;
 
 namespace {
 
-struct ListenerSpec {
+struct ListenerBehaviour {
     bool claims = false;
     bool swallows = false;
 };
@@ -15,20 +15,20 @@ struct ListenerSpec {
 class InputTest : public SceneFixture {
 protected:
     /// A node under parent whose listener writes "name phase" to the log.
-    Node* addListenerNode(Node& parent, const std::string& name, int z, ListenerSpec spec = {})
+    Node* addListenerNode(Node& parent, const std::string& name, int z, ListenerBehaviour behaviour = {})
     {
         Node* node = Node::create();
         parent.addChild(node, z, name);
-        listen(node, name, spec);
+        listen(node, name, behaviour);
         return node;
     }
-    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, ListenerSpec spec)
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, ListenerBehaviour behaviour)
     {
         auto* listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(spec.swallows);
-        listener->onTouchBegan = [this, name, spec](Touch*, Event*) {
+        listener->setSwallowTouches(behaviour.swallows);
+        listener->onTouchBegan = [this, name, behaviour](Touch*, Event*) {
             log_.push_back(name + " began");
-            return spec.claims;
+            return behaviour.claims;
         };
         listener->onTouchMoved = [this, name](Touch*, Event*) { log_.push_back(name + " moved"); };
         listener->onTouchEnded = [this, name](Touch*, Event*) { log_.push_back(name + " ended"); };

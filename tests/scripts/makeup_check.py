@@ -6,7 +6,6 @@ dress-up room.
 
 Usage: makeup_check.py HEADLESS SCRIPT ASSET_FOLDER OUT_FOLDER
 """
-import importlib.util
 import pathlib
 import sys
 
@@ -15,9 +14,8 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "playthroug
 import gamedump  # noqa: E402
 
 headless, script, assets, out = (pathlib.Path(arg).resolve() for arg in sys.argv[1:5])
-spec = importlib.util.spec_from_file_location("makeup_script", script.with_name("makeup_script.py"))
-steps = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(steps)
+sys.path.insert(0, str(script.parent))
+import makeup_script as steps  # noqa: E402
 
 failures = []
 
