@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
+#include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
 #include "engine/java/JavaBridge.h"
@@ -12,11 +13,11 @@
 #include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/scene/WindowView.h"
 #include "hosts/common/HostClock.h"
 #include "hosts/common/ScriptRecorder.h"
 #include "hosts/desktop/DesktopJavaSide.h"
 #include "hosts/desktop/DesktopWindow.h"
+#include "hosts/desktop/QuitQuestion.h"
 #include "hosts/headless/StateDump.h"
 
 #include <SDL.h>
@@ -28,6 +29,7 @@ namespace host {
 namespace {
 
 constexpr const char* kWindowTitle = "Glimmerade";
+constexpr const char* kWindowIcon = "desktop/icon.png";
 // After a stall (a debugger, a dragged window) the game stops catching up once it lags this far behind the
 // real clock, so it does not race through the time it missed.
 constexpr double kLongestLagSeconds = 0.25;
@@ -45,6 +47,7 @@ DesktopHost::DesktopHost(
     , desktop_(desktop)
     , game_(std::move(game))
     , frameBuffer_(std::make_unique<engine::FrameBuffer>(int(options.windowSize.width), int(options.windowSize.height)))
+    , quitQuestion_(std::make_unique<QuitQuestion>(options.windowSize))
 {
     engine::FileUtils::getInstance().setAssetRoot(assetFolder);
     HostClock::fixStartSeconds(options.seed);
@@ -52,8 +55,10 @@ DesktopHost::DesktopHost(
     scenes.end();
     scenes.setWinSize(options.windowSize);
     engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    DesktopJavaSide::Desktop desktopSide = DesktopJavaSide::systemDesktop();
+    desktopSide.askToQuit = [this](std::function<void(bool quit)> answered) { askToQuit(std::move(answered)); };
     engine::JavaBridge::getInstance().setBackend(DesktopJavaSide::create(
-        options.picturesDir, [this] { return time_; }, [this] { quit_ = true; }));
+        options.picturesDir, [this] { return time_; }, [this] { quit_ = true; }, std::move(desktopSide)));
     if (!options.recordPath.empty()) {
         recorder_ = std::make_unique<ScriptRecorder>(options.recordPath);
     }
@@ -67,6 +72,7 @@ DesktopHost::~DesktopHost()
     engine::TextureCache::getInstance().removeAllTextures();
     engine::AudioEngine::getInstance().setBackend(nullptr);
     engine::JavaBridge::getInstance().setBackend(nullptr);
+    quitQuestion_.reset();
     window_.reset();
     SDL_Quit();
 }
@@ -78,6 +84,9 @@ int DesktopHost::run()
     if (!window_) {
         std::fprintf(stderr, "glimmerade: cannot open a window: %s\n", error.c_str());
         return 1;
+    }
+    if (engine::Image* icon = engine::Image::create(); icon->initWithImageFile(kWindowIcon)) {
+        window_->setIcon(*icon);
     }
     auto& scenes = engine::SceneManager::getInstance();
     if (game_.launch) {
@@ -125,11 +134,7 @@ int DesktopHost::run()
 
 void DesktopHost::afterFrame()
 {
-    if (const engine::WindowView* view = engine::SceneManager::getInstance().getWindowView();
-        view && !view->getViewName().empty() && view->getViewName() != window_->getTitle()) {
-        window_->setTitle(view->getViewName());
-    }
-    window_->draw(*frameBuffer_);
+    window_->draw(*frameBuffer_, quitQuestion_->draw());
     if (!dumpWritten_ && isDue(desktop_.dumpAfter, time_)) {
         dumpWritten_ = true;
         writeDump();
@@ -171,9 +176,8 @@ void DesktopHost::handleEvent(const SDL_Event& event, double at)
         quit_ = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && !touching_) {
-            touching_ = true;
-            touch(engine::TouchPhase::Began, window_->toPoint(event.button.x, event.button.y), at);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            press(window_->toPoint(event.button.x, event.button.y), at);
         }
         break;
     case SDL_MOUSEMOTION:
@@ -182,46 +186,91 @@ void DesktopHost::handleEvent(const SDL_Event& event, double at)
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && touching_) {
-            touching_ = false;
-            touch(engine::TouchPhase::Ended, window_->toPoint(event.button.x, event.button.y), at);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            release(window_->toPoint(event.button.x, event.button.y), at);
         }
         break;
     case SDL_KEYDOWN:
-        if (isBackKey(event.key.keysym.sym) && !event.key.repeat) {
+        if (isBackKey(event.key.keysym.sym) && !event.key.repeat && !quitQuestion_->isOpen()) {
             engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, true);
         }
         break;
     case SDL_KEYUP:
-        if (isBackKey(event.key.keysym.sym)) {
-            engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, false);
-            if (recorder_) {
-                recorder_->key(at, "back");
-            }
+        if (!isBackKey(event.key.keysym.sym)) {
+            break;
+        }
+        // The back key on the question is the phone's back on an alert: it goes away, the game stays.
+        if (quitQuestion_->isOpen()) {
+            quitQuestion_->dismiss();
+            break;
+        }
+        engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, false);
+        if (recorder_) {
+            recorder_->key(at, "back");
         }
         break;
     case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-            enterBackground(at);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            enterForeground(at);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            // A finger that leaves with the focus never lifts: the game must hear it go.
-            if (touching_) {
-                touching_ = false;
-                touch(engine::TouchPhase::Cancelled, pendingMove_.value_or(engine::Vec2()), at);
-            }
-            break;
-        default:
-            break;
-        }
+        handleWindowEvent(event.window.event, at);
         break;
     default:
         break;
     }
+}
+
+void DesktopHost::handleWindowEvent(uint8_t windowEvent, double at)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground(at);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        enterForeground(at);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // A finger that leaves with the focus never lifts: the game must hear it go.
+        cancelTouch(at);
+        break;
+    default:
+        break;
+    }
+}
+
+// While the question is up the finger is the question's: the game neither hears nor records it.
+void DesktopHost::press(engine::Vec2 point, double at)
+{
+    if (quitQuestion_->isOpen()) {
+        quitQuestion_->press(point);
+    } else if (!touching_) {
+        touching_ = true;
+        touch(engine::TouchPhase::Began, point, at);
+    }
+}
+
+void DesktopHost::release(engine::Vec2 point, double at)
+{
+    if (quitQuestion_->isOpen()) {
+        quitQuestion_->release(point);
+    } else if (touching_) {
+        touching_ = false;
+        touch(engine::TouchPhase::Ended, point, at);
+    }
+}
+
+void DesktopHost::cancelTouch(double at)
+{
+    if (touching_) {
+        touching_ = false;
+        touch(engine::TouchPhase::Cancelled, pendingMove_.value_or(engine::Vec2()), at);
+    }
+}
+
+void DesktopHost::askToQuit(std::function<void(bool quit)> answered)
+{
+    // The game asks during a frame; a finger still down is the game's, and the next frame tells it the finger left.
+    cancelTouch(time_ + engine::SceneManager::getInstance().getAnimationInterval());
+    quitQuestion_->ask(std::move(answered));
 }
 
 void DesktopHost::touch(engine::TouchPhase phase, engine::Vec2 point, double at)

@@ -7,6 +7,7 @@
 #include "hosts/desktop/DesktopOptions.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,14 @@ class FrameBuffer;
 namespace host {
 
 class DesktopWindow;
+class QuitQuestion;
 class ScriptRecorder;
 
 /// The game in a window, one frame interval of game time per frame paced by the real clock: the mouse is the one
-/// finger, Escape and Backspace are the back key, minimising the window sends the game to the background and restoring
-/// it brings it back. While it lives it owns the engine's shared services (scene manager, audio through SDL_mixer, the
-/// Java-side stand-in, asset root).
+/// finger, Escape and Backspace are the back key, hiding or minimising the window sends the game to the background
+/// and showing or restoring it brings it back. The back key's question is asked in the window (QuitQuestion). While it
+/// lives it owns the engine's shared services (scene manager, audio through SDL_mixer, the Java-side stand-in, asset
+/// root).
 class DesktopHost {
 public:
     /// Sets up the engine; the window opens in run().
@@ -41,6 +44,11 @@ public:
 private:
     // Each takes the game time of the frame that will deliver the input, which is what a recording stores.
     void handleEvent(const SDL_Event& event, double at);
+    void handleWindowEvent(uint8_t windowEvent, double at);
+    void press(engine::Vec2 point, double at);
+    void release(engine::Vec2 point, double at);
+    void cancelTouch(double at);
+    void askToQuit(std::function<void(bool quit)> answered);
     void touch(engine::TouchPhase phase, engine::Vec2 point, double at);
     void flushPendingMove(double at);
     void enterBackground(double at);
@@ -53,6 +61,7 @@ private:
     GameStarter game_;
     std::unique_ptr<engine::FrameBuffer> frameBuffer_;
     std::unique_ptr<DesktopWindow> window_;
+    std::unique_ptr<QuitQuestion> quitQuestion_;
     std::unique_ptr<ScriptRecorder> recorder_;
     // Seconds of host time, frames in the background included, as the headless host counts them.
     double time_ = 0;

@@ -6,7 +6,6 @@
 #include "engine/scene/SceneManager.h"
 #include "hosts/common/JavaSideStandIn.h"
 
-#include <SDL.h>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -51,23 +50,6 @@ std::string withoutTrailing(std::string text, const char* characters)
 {
     text.erase(text.find_last_not_of(characters) + 1);
     return text;
-}
-
-bool askToQuitInAMessageBox()
-{
-    enum { kStay, kQuit };
-    const SDL_MessageBoxButtonData buttons[] = {
-        { SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kStay, "Stay" },
-        { SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kQuit, "Quit" },
-    };
-    const SDL_MessageBoxData box = { SDL_MESSAGEBOX_INFORMATION, nullptr, "Glimmerade", "Quit the game?",
-        SDL_arraysize(buttons), buttons, nullptr };
-    int chosen = kStay;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-        engine::log("DESKTOP: cannot ask whether to quit (%s)", SDL_GetError());
-        return false;
-    }
-    return chosen == kQuit;
 }
 
 // What the Java methods share: the desktop, the folder (found at the first photo) and the last photo named.
@@ -142,9 +124,15 @@ std::unique_ptr<engine::InProcessJavaBackend> DesktopJavaSide::create(
     });
     backend->addVoidMethod(helper, "sendEmailPrintScreen", [state] { sendByEmail(*state); });
     backend->addVoidMethod(helper, "showMessage", [state] {
-        if (state->desktop.askToQuit && state->desktop.askToQuit() && state->quit) {
-            state->quit();
+        if (!state->desktop.askToQuit) {
+            engine::log("DESKTOP: nobody to ask whether to quit; the game stays");
+            return;
         }
+        state->desktop.askToQuit([state](bool quit) {
+            if (quit && state->quit) {
+                state->quit();
+            }
+        });
     });
     return backend;
 }
@@ -154,7 +142,6 @@ DesktopJavaSide::Desktop DesktopJavaSide::systemDesktop()
     Desktop desktop;
     desktop.runAndRead = &DesktopJavaSide::runAndRead;
     desktop.start = &DesktopJavaSide::start;
-    desktop.askToQuit = &askToQuitInAMessageBox;
     if (const char* home = std::getenv("HOME")) {
         desktop.home = home;
     }

@@ -27,8 +27,9 @@ public:
         /// Starts a program without waiting; false when it cannot start. `exited` later gets whether it exited
         /// with 0, on the engine thread.
         std::function<bool(const std::vector<std::string>& argv, std::function<void(bool succeeded)> exited)> start;
-        /// Asks the player whether to quit the game; true for Quit.
-        std::function<bool()> askToQuit;
+        /// Asks the player whether to quit the game; `answered` later gets true for Quit. Empty: nobody to ask, the
+        /// game stays.
+        std::function<void(std::function<void(bool quit)> answered)> askToQuit;
         /// The user's home folder; empty when unknown.
         std::string home;
     };
@@ -38,7 +39,7 @@ public:
     static std::unique_ptr<engine::InProcessJavaBackend> create(const std::string& picturesDir,
         std::function<double()> clock, std::function<void()> quit, Desktop desktop = systemDesktop());
 
-    /// The desktop's own programs, message box and home folder ($HOME).
+    /// The desktop's own programs and home folder ($HOME); the window fills in askToQuit.
     static Desktop systemDesktop();
 
     /// Where photos go without `--pictures`: XDG_PICTURES_DIR (from `xdg-user-dir PICTURES`, unless it names

@@ -45,7 +45,7 @@ protected:
             }
             return mailClientStarts_;
         };
-        desktop_.askToQuit = [this] { return playerQuits_; };
+        desktop_.askToQuit = [this](std::function<void(bool)> answered) { answered(playerQuits_); };
     }
 
     std::unique_ptr<engine::InProcessJavaBackend> javaSide(const std::string& picturesDir = "")
