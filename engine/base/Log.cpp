@@ -66,6 +66,15 @@ void log(const char* format, ...)
     emit(std::move(line));
 }
 
+void warn(const char* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    LogLine line { LogPriority::Warn, kEngineLogTag, formatLine(format, arguments) };
+    va_end(arguments);
+    emit(std::move(line));
+}
+
 void logTagged(LogPriority priority, const char* tag, const char* format, ...)
 {
     va_list arguments;

@@ -21,6 +21,9 @@ LogSink setLogSink(LogSink sink);
 
 /// A diagnostic line at debug priority under the engine's tag.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+/// A line about something that went wrong and was skipped (a missing file, bad bytes), at warning priority under
+/// the engine's tag; hosts print these by default.
+void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// A diagnostic line with its own priority and tag.
 void logTagged(LogPriority priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

@@ -1,5 +1,9 @@
 #include "hosts/common/HostOptions.h"
 
+#include "hosts/common/LogFilter.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -8,11 +12,12 @@ namespace {
 
 constexpr int kMaxWindowSide = 8192;
 
-template <typename T> std::optional<T> parseWhole(std::string_view text)
+std::optional<int> parseSide(std::string_view text)
 {
-    T value {};
+    int value = 0;
     const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || status != std::errc() || end != text.data() + text.size()) {
+    if (text.empty() || status != std::errc() || end != text.data() + text.size() || value < 1
+        || value > kMaxWindowSide) {
         return std::nullopt;
     }
     return value;
@@ -24,9 +29,9 @@ std::optional<engine::Size> parseSize(std::string_view text)
     if (cross == std::string_view::npos) {
         return std::nullopt;
     }
-    const auto width = parseWhole<int>(text.substr(0, cross));
-    const auto height = parseWhole<int>(text.substr(cross + 1));
-    if (!width || !height || *width < 1 || *height < 1 || *width > kMaxWindowSide || *height > kMaxWindowSide) {
+    const auto width = parseSide(text.substr(0, cross));
+    const auto height = parseSide(text.substr(cross + 1));
+    if (!width || !height) {
         return std::nullopt;
     }
     return engine::Size(float(*width), float(*height));
@@ -34,73 +39,55 @@ std::optional<engine::Size> parseSize(std::string_view text)
 
 } // namespace
 
-std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error)
+void addHostOptions(CLI::App& app, HostOptions& options)
 {
-    HostOptions options;
-    size_t index = 0;
-    if (!args.empty() && args[0] == "--headless") {
-        options.headless = true;
-        index = 1;
-    }
-    for (; index < args.size(); ++index) {
-        const std::string& name = args[index];
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (index + 1 >= args.size()) {
-            error = name.starts_with("--") ? name + " needs a value" : "unexpected argument " + name;
-            return std::nullopt;
-        }
-        const std::string& value = args[++index];
-        if (name == "--size") {
-            const auto size = parseSize(value);
-            if (!size) {
-                error = "--size wants WxH, each 1.." + std::to_string(kMaxWindowSide) + ", not " + value;
-                return std::nullopt;
-            }
-            options.windowSize = *size;
-        } else if (name == "--seed") {
-            const auto seed = parseWhole<long>(value);
-            if (!seed) {
-                error = "--seed wants a whole number, not " + value;
-                return std::nullopt;
-            }
-            options.seed = *seed;
-        } else if (name == "--assets") {
-            options.assetDir = value;
-        } else if (name == "--pictures") {
-            options.picturesDir = value;
-        } else if (name == "--record") {
-            options.recordPath = value;
-        } else if (name == "--script") {
-            options.scriptPath = value;
-        } else if (name == "--demo") {
-            if (value != "table" && value != "hop") {
-                error = "--demo knows only table and hop, not " + value;
-                return std::nullopt;
-            }
-            options.demo = value;
-        } else {
-            error = "unknown option " + name;
-            return std::nullopt;
-        }
-    }
-    return options;
+    app.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               const auto size = parseSize(text);
+               if (!size) {
+                   throw CLI::ValidationError(
+                       "--size", "wants WxH, each 1.." + std::to_string(kMaxWindowSide) + ", not " + text);
+               }
+               options.windowSize = *size;
+           },
+           "window size in points (default 576x768)")
+        ->type_name("WxH");
+    app.add_option("--assets", options.assetDir, "the asset folder (default: the one built with this program)")
+        ->type_name("DIR");
+    app.add_option("--seed", options.seed, "fix the start time the game seeds its random numbers from")->type_name("N");
+    app.add_option("--pictures", options.picturesDir, "where the photos the game saves go")->type_name("DIR");
+    app.add_option("--demo", options.demo, "run a built-in demo instead of the game: table (a table view), hop")
+        ->check(CLI::IsMember({ "table", "hop" }))
+        ->type_name("NAME");
+    app.add_option("--log", options.log,
+           "print more than warnings and errors: all, or tags such as IMAGE,AUDIO (the dump keeps every line)")
+        ->check([](const std::string& text) {
+            return LogFilter::parse(text) ? std::string() : "wants all or tags separated by commas, not " + text;
+        })
+        ->type_name("all|TAGS");
 }
 
-std::string hostUsage(const std::string& program)
+std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args)
 {
-    return "usage: " + program
-        + " [--headless] [--help] [--size WxH] [--assets DIR] [--seed N] [--pictures DIR] [--record FILE] [--script "
-          "FILE] [--demo table|hop]\n"
-          "  --size WxH      window size in points (default 576x768)\n"
-          "  --assets DIR    the asset folder (default: the one built with this program)\n"
-          "  --seed N        fix the start time the game seeds its random numbers from\n"
-          "  --pictures DIR  where saved screenshots go\n"
-          "  --record FILE   write the player's input as a script (desktop)\n"
-          "  --script FILE   play a script without a window (headless)\n"
-          "  --demo NAME     run a built-in demo instead of the game: table (a table view), hop (touch and drag)\n";
+    // CLI11 takes its arguments last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "%s: %s\nRun with --help for more information.\n", app.get_name().c_str(), error.what());
+        return 2;
+    }
+    return std::nullopt;
+}
+
+void printLogAsAsked(const HostOptions& options)
+{
+    if (const std::optional<LogFilter> filter = LogFilter::parse(options.log)) {
+        engine::setLogSink(filter->standardError());
+    }
 }
 
 } // namespace host

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace host {
 
-/// The command line both hosts share.
+/// The command line both hosts share; each program adds its own options beside these.
 struct HostOptions {
     /// Window size in points (one point a pixel), `--size WxH`.
     engine::Size windowSize { 576, 768 };
@@ -25,17 +29,19 @@ struct HostOptions {
     /// `--demo NAME`: run a built-in demo instead of the game ("table": the table view demo, "hop": touch and drag);
     /// empty: the game.
     std::string demo;
-    /// `--headless` as the first argument: the desktop binary runs the headless host instead.
-    bool headless = false;
-    /// `--help`: print the usage and do nothing else.
-    bool help = false;
+    /// `--log all|TAG,...`: which log lines are printed besides warnings and errors (LogFilter).
+    std::string log;
 };
 
-/// Reads the arguments after the program name. Nothing, with `error` set, for an unknown option, a missing
-/// value or a malformed one (sizes are 1..8192 points a side).
-std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string& error);
+/// Adds the options both hosts take to a program's command line.
+void addHostOptions(CLI::App& app, HostOptions& options);
 
-/// One line per option, for `--help` and errors.
-std::string hostUsage(const std::string& program);
+/// Parses the arguments after the program's name into what `app` was given. The program's exit code when it should
+/// stop here: 0 after printing the help, 2 after printing what was refused (an unknown option by name, a missing
+/// or malformed value) and a pointer to --help; nothing when it should go on.
+std::optional<int> parseCommandLine(CLI::App& app, const std::vector<std::string>& args);
+
+/// From now on standard error shows the log lines `--log` asked for (LogFilter).
+void printLogAsAsked(const HostOptions& options);
 
 } // namespace host

@@ -143,6 +143,7 @@ void DesktopHost::afterFrame()
         screenshotTaken_ = true;
         if (window_->writeScreenshot(desktop_.screenshotPath)) {
             std::printf("wrote %s\n", desktop_.screenshotPath.c_str());
+            std::fflush(stdout);
         }
     }
     window_->show();
@@ -167,6 +168,7 @@ void DesktopHost::writeDump() const
         return;
     }
     std::printf("wrote %s\n", desktop_.dumpPath.c_str());
+    std::fflush(stdout);
 }
 
 void DesktopHost::handleEvent(const SDL_Event& event, double at)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "hosts/common/HostOptions.h"
+
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace host {
 
@@ -20,11 +22,8 @@ struct DesktopOptions {
     std::optional<double> quitAfter;
 };
 
-/// Takes the desktop's own options out of `args`, leaving the shared ones for parseHostOptions. Nothing, with
-/// `error` set, for a missing or malformed value.
-std::optional<DesktopOptions> takeDesktopOptions(std::vector<std::string>& args, std::string& error);
-
-/// Usage lines of the desktop's own options.
-std::string desktopUsage();
+/// The desktop program's command line: the shared options, `--record FILE` and the window checks above.
+/// `glimmerade --headless ...` is the headless host's command line instead (see main).
+std::unique_ptr<CLI::App> makeDesktopCommandLine(HostOptions& options, DesktopOptions& desktop);
 
 } // namespace host

@@ -56,6 +56,7 @@ void QuitQuestion::ask(std::function<void(bool quit)> answered)
         }
         return;
     }
+    engine::log("DESKTOP: asking whether to quit");
     answerers_.push_back(std::move(answered));
 }
 

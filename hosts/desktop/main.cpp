@@ -3,38 +3,31 @@
 #include "hosts/common/HostOptions.h"
 #include "hosts/desktop/DesktopHost.h"
 #include "hosts/desktop/DesktopOptions.h"
-#include "hosts/headless/ScriptRunner.h"
+#include "hosts/headless/HeadlessCommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    const auto desktop = host::takeDesktopOptions(args, error);
-    const auto options = desktop ? host::parseHostOptions(args, error) : std::nullopt;
-    const std::string usage = host::hostUsage("glimmerade") + host::desktopUsage();
-    if (options && options->help) {
-        std::fputs(usage.c_str(), stdout);
-        return 0;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args.front() == "--headless") {
+        return host::runHeadlessCommandLine("glimmerade --headless", { args.begin() + 1, args.end() });
     }
-    if (options && options->headless && options->scriptPath.empty()) {
-        error = "--headless needs --script FILE";
+    host::HostOptions options;
+    host::DesktopOptions desktop;
+    const std::unique_ptr<CLI::App> app = host::makeDesktopCommandLine(options, desktop);
+    if (const std::optional<int> exitCode = host::parseCommandLine(*app, args)) {
+        return *exitCode;
     }
-    if (!options || !error.empty()) {
-        std::fprintf(stderr, "glimmerade: %s\n%s", error.c_str(), usage.c_str());
-        return 2;
-    }
-    if (options->headless) {
-        return host::runHeadless(*options, options->scriptPath);
-    }
-    const auto assets = host::findAssetFolder(options->assetDir);
+    host::printLogAsAsked(options);
+    const auto assets = host::findAssetFolder(options.assetDir);
     if (!assets) {
-        std::fprintf(stderr, "glimmerade: no asset folder %s\n", options->assetDir.c_str());
+        std::fprintf(stderr, "glimmerade: no asset folder %s\n", options.assetDir.c_str());
         return 1;
     }
-    host::DesktopHost desktopHost(*options, *desktop, *assets, host::makeGameStarter(options->demo));
+    host::DesktopHost desktopHost(options, desktop, *assets, host::makeGameStarter(options.demo));
     return desktopHost.run();
 }

@@ -3,8 +3,10 @@
 host to the same state dump and the same pixels.
 
 Under Xvfb the desktop host runs with --record, --screenshot-after and --dump-after while xdotool moves the X
-pointer over its window: tap the start button, drag the sponge out of the spa room's shelf across the face,
-open the menu. The desktop advances every frame by exactly one frame interval (paced by the real clock), so
+pointer over its window: the window is made wider than the game (so the frame is letterboxed and every point
+goes through the window's mapping), then tap the start button, drag the sponge out of the spa room's shelf
+across the face, open the menu; the window goes back to the game's size for the shot. After it, Escape asks
+the in-window question and a click on its Quit button must end the program with status 0. The desktop advances every frame by exactly one frame interval (paced by the real clock), so
 the recorded times are frame times and the headless host plays each input on the frame the window delivered
 it. The recording, with a shot and a dump added at the desktop's times, is then played headlessly; the two
 dumps (time, frame, scene tree, game state) and the two pictures (the window's read-back frame and the
@@ -33,7 +35,8 @@ SKIPPED = 77
 SIZE = (768, 1024)
 SEED = "1"
 SHOT_AT = 16.0
-QUIT_AT = 16.5
+# Wider than the game's shape, so the frame sits between bars and the mouse is mapped through them.
+RESIZED = (1000, 900)
 # The spa room's shelf slides its first page in after the room is built; tools answer once it rests.
 SHELF_SETTLE_SECONDS = 3.5
 
@@ -79,7 +82,7 @@ class Window:
     def __init__(self, desktop, out):
         command = [desktop, "--size", "%dx%d" % SIZE, "--seed", SEED, "--record", "recorded.jsonl",
                    "--screenshot-after", str(SHOT_AT), "desktop.png", "--dump-after", str(SHOT_AT),
-                   "desktop.json", "--quit-after", str(QUIT_AT)]
+                   "desktop.json", "--log", "all"]
         # Under the sanitizers: SDL's X11 and D-Bus libraries keep allocations of their own to the end of the
         # process; the game's leaks are the headless tests' to find.
         environment = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
@@ -91,6 +94,7 @@ class Window:
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(self.process.pid)],
                                capture_output=True, text=True, timeout=30)
         self.id = found.stdout.split()[0]
+        self.size = SIZE
 
     def _read(self):
         for line in self.process.stdout:
@@ -110,9 +114,19 @@ class Window:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], check=True)
 
+    def title(self):
+        return subprocess.run(["xdotool", "getwindowname", self.id], capture_output=True, text=True).stdout.strip()
+
+    def resize(self, size):
+        self.xdotool("windowsize", "--sync", self.id, *size)
+        self.size = size
+
     def move(self, point):
-        """The pointer to a world point (y up) of the window."""
-        self.xdotool("mousemove", "--window", self.id, round(point[0]), round(SIZE[1] - point[1]))
+        """The pointer to a world point (y up) of the game, through the letterbox of the window's size."""
+        scale = min(self.size[0] / SIZE[0], self.size[1] / SIZE[1])
+        left, top = (self.size[0] - SIZE[0] * scale) / 2, (self.size[1] - SIZE[1] * scale) / 2
+        self.xdotool("mousemove", "--window", self.id, round(left + point[0] * scale),
+                     round(top + (SIZE[1] - point[1]) * scale))
 
     def tap(self, point):
         self.move(point)
@@ -130,9 +144,16 @@ class Window:
         self.xdotool("mouseup", 1)
 
 
+def quit_button():
+    """Where the question's Quit button sits: left of the middle, under the card (hosts/desktop/QuitQuestion)."""
+    scale = min(SIZE[0] / 640, SIZE[1] / 960)
+    return (SIZE[0] / 2 - 95 * scale, SIZE[1] / 2 - 110 * scale)
+
+
 def play_session(desktop, out, places, rising_at):
     window = Window(desktop, out)
     opened = time.monotonic()
+    window.resize(RESIZED)
     # The start button rises on the second "rightgirl_e" event and bounces up in 0.3 s.
     window.wait_for("rightGilr", count=2)
     # A loaded machine (a sanitizer build, other tests) may run the game slower than the real clock: the
@@ -152,12 +173,22 @@ def play_session(desktop, out, places, rising_at):
     window.drag(path, 0.03 * slowness)
     time.sleep(1.0 * slowness)
     window.tap(places["toggle"])
+    window.resize(SIZE)
+    window.wait_for("wrote desktop.png")
+    window.wait_for("wrote desktop.json")
+    title = window.title()
+    window.xdotool("key", "--window", window.id, "Escape")
+    window.wait_for("asking whether to quit")
+    time.sleep(0.3 * slowness)
+    window.tap(quit_button())
     window.process.wait(timeout=60)
     # Everything it printed, for the failure messages.
     while not window.lines.empty():
         window.log.append(window.lines.get())
     if window.process.returncode != 0:
         sys.exit(f"the desktop host failed ({window.process.returncode}):\n" + "\n".join(window.log[-30:]))
+    if title != "Glimmerade":
+        sys.exit(f"the window is titled {title!r}")
 
 
 def replay(headless, out):
