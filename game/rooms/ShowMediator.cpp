@@ -1,11 +1,13 @@
 #include "game/rooms/ShowMediator.h"
 
 #include "engine/input/Touch.h"
+#include "engine/scene/SceneManager.h"
 #include "game/app/GameReaderManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/RoomHostHooks.h"
 #include "game/rooms/DressUpWardrobe.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Node;
@@ -15,6 +17,20 @@ namespace {
 
 constexpr const char* kGirlRootName = "grilNode";
 constexpr int kShowRoom = 4;
+
+engine::Vec2 contentCentre(const Node& node)
+{
+    const engine::Size& size = node.getContentSize();
+    return node.convertToWorldSpace({ size.width / 2, size.height / 2 });
+}
+
+// Moves the girl so that the world point `from` of hers comes to lie at `to`.
+void carry(Node& girl, const Vec2& from, const Vec2& to)
+{
+    const Node* parent = girl.getParent();
+    const Vec2 step = parent ? parent->convertToNodeSpace(to) - parent->convertToNodeSpace(from) : to - from;
+    girl.setPosition(girl.getPosition() + step);
+}
 
 } // namespace
 
@@ -63,8 +79,7 @@ bool ShowMediator::onTouchBegan(engine::Touch* touch, engine::Event*)
     touchStart_ = touch->getLocation();
     setMenuLayerTouch(host.menu, touch);
     Node* girl = getPlayerNode();
-    Node* body = girl ? GameReaderManager::getNodeFromParent(girl, "girl_dressup") : nullptr;
-    if (!GameOther::getIsClickNode(body, touchStart_)) {
+    if (!GameOther::getIsClickNode(grabArea(), touchStart_)) {
         return false;
     }
     setClickTargetNode(girl);
@@ -77,6 +92,39 @@ void ShowMediator::onTouchMoved(engine::Touch* touch, engine::Event*)
     Node* target = getClickTargetNode();
     if (target && target->getName() == kGirlRootName) {
         target->setPosition(touch->getLocation() - dragOffset_);
+        keepOnScreen(*target);
+    }
+}
+
+Node* ShowMediator::grabArea()
+{
+    Node* girl = getPlayerNode();
+    return girl ? GameReaderManager::getNodeFromParent(girl, "girl_dressup") : nullptr;
+}
+
+void ShowMediator::keepOnScreen(Node& girl)
+{
+    const Node* body = grabArea();
+    if (!body) {
+        return;
+    }
+    const engine::Size window = engine::SceneManager::getInstance().getWinSize();
+    const Vec2 centre = contentCentre(*body);
+    const Vec2 kept(std::clamp(centre.x, 0.0f, window.width), std::clamp(centre.y, 0.0f, window.height));
+    if (kept != centre) {
+        carry(girl, centre, kept);
+    }
+}
+
+void ShowMediator::mirror(Node& girl)
+{
+    // The root's anchor is the middle of the design frame, not of the girl drawn left of it: turned about that
+    // she would jump sideways, so she is carried back to stand where she stood.
+    const Node* body = grabArea();
+    const Vec2 before = body ? contentCentre(*body) : Vec2();
+    girl.setScaleX(-girl.getScaleX());
+    if (body) {
+        carry(girl, contentCentre(*body), before);
     }
 }
 
@@ -93,7 +141,7 @@ void ShowMediator::endTouch(engine::Touch* touch)
     const Vec2 moved = touch->getLocation() - touchStart_;
     if (std::fabs(moved.x) < kTapSlop && std::fabs(moved.y) < kTapSlop && target->getName() == kGirlRootName
         && RoomHostHooks::getHouseIndex() == kShowRoom) {
-        target->setScaleX(-target->getScaleX());
+        mirror(*target);
     }
     setClickTargetNode(nullptr);
 }

@@ -10,8 +10,9 @@ class Touch;
 }
 
 /// The show room (room 4): the girl in everything chosen in the dress-up room, with the painted face, blinking.
-/// Dragging her moves her about the stage; a tap on her (a touch ending within 20 points of where it began, both
-/// ways) turns her the other way. Idle -> dragging (click target = the girl, "grilNode") -> idle.
+/// Dragging her moves her about the stage, never so far that her body's centre leaves the window; a tap on her (a
+/// touch ending within 20 points of where it began, both ways) turns her the other way where she stands. Idle ->
+/// dragging (click target = the girl, "grilNode") -> idle.
 class ShowMediator : public ButtonMediator {
 public:
     /// A touch that ends closer than this to its start, both ways, is a tap (points).
@@ -47,6 +48,12 @@ protected:
 
 private:
     void endTouch(engine::Touch* touch);
+    /// The girl's body "girl_dressup", where she is grabbed; null when she has none.
+    engine::Node* grabArea();
+    /// Pulls the girl back until her grab area's centre is inside the window, so she can always be grabbed again.
+    void keepOnScreen(engine::Node& girl);
+    /// Turns the girl the other way about her body's centre.
+    void mirror(engine::Node& girl);
 
     engine::Vec2 touchStart_;
     engine::Vec2 dragOffset_;

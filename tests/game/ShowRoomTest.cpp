@@ -17,6 +17,8 @@ protected:
         return GameScene::gameScene ? dynamic_cast<ShowMediator*>(GameScene::gameScene->getChildByTag(1111)) : nullptr;
     }
     engine::Node* girl() const override { return room()->getPlayerNode(); }
+    /// The centre of the girl's body, where she is grabbed, in world points.
+    engine::Vec2 bodyCentre() const { return host::worldCentre(*girlNode("girl_dressup")); }
 };
 
 TEST_F(ShowRoomTest, TheGirl_IsTheRootGrilNode_AndATapOnHerMirrorsHer_ASecondTapBack)
@@ -61,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ShowRoomTapTest,
 TEST_F(ShowRoomTest, ADrag_MovesTheGirlWithTheFinger_AndMirrorsHerOnlyWhenItEndsNearItsStart)
 {
     const engine::Vec2 place = girl()->getPosition();
+    const engine::Vec2 body = bodyCentre();
     const float scaleX = girl()->getScaleX();
     drag(kOnGirl, kOnGirl + engine::Vec2(100, 0), 0.5);
     EXPECT_EQ(girl()->getPosition(), place + engine::Vec2(100, 0));
@@ -74,9 +77,58 @@ TEST_F(ShowRoomTest, ADrag_MovesTheGirlWithTheFinger_AndMirrorsHerOnlyWhenItEnds
     touchMove(start + engine::Vec2(10, -12));
     touchEnd();
     stepFrames(1);
-    EXPECT_EQ(girl()->getPosition(), place + engine::Vec2(110, -12));
     EXPECT_FLOAT_EQ(girl()->getScaleX(), -scaleX);
+    EXPECT_EQ(bodyCentre(), body + engine::Vec2(110, -12)) << "turned where she was let go";
 }
+
+TEST_F(ShowRoomTest, ATap_TurnsTheGirlWhereSheStands_WhereverSheWasDragged)
+{
+    for (const engine::Vec2 dragged : { engine::Vec2(0, 0), engine::Vec2(-100, -30), engine::Vec2(250, 40) }) {
+        if (dragged != engine::Vec2(0, 0)) {
+            drag(bodyCentre(), bodyCentre() + dragged, 0.3);
+        }
+        const engine::Vec2 standing = bodyCentre();
+        const float scaleX = girl()->getScaleX();
+        tap(standing);
+        EXPECT_FLOAT_EQ(girl()->getScaleX(), -scaleX);
+        EXPECT_NEAR(bodyCentre().x, standing.x, 0.01f) << "dragged by " << dragged.x;
+        EXPECT_NEAR(bodyCentre().y, standing.y, 0.01f) << "dragged by " << dragged.x;
+    }
+}
+
+struct FarDrag {
+    const char* name;
+    engine::Vec2 by; ///< far past an edge of the 768 x 1024 window
+    engine::Vec2 stopsAt; ///< where the body's centre is held, on that edge
+    engine::Vec2 inward; ///< back into the window
+};
+
+void PrintTo(const FarDrag& sample, std::ostream* out) { *out << sample.name; }
+
+class ShowRoomFarDragTest : public ShowRoomTest, public ::testing::WithParamInterface<FarDrag> { };
+
+TEST_P(ShowRoomFarDragTest, ADragPastAnEdge_KeepsHerBodysCentreOnScreen_SoSheCanBeGrabbedAgain)
+{
+    const FarDrag& far = GetParam();
+    drag(kOnGirl, kOnGirl + far.by, 0.5);
+    const engine::Vec2 held = bodyCentre();
+    EXPECT_NEAR(held.x, far.stopsAt.x, 0.01f);
+    EXPECT_NEAR(held.y, far.stopsAt.y, 0.01f);
+
+    const engine::Vec2 grab = held + far.inward * 0.1f;
+    drag(grab, grab + far.inward, 0.3);
+    EXPECT_NEAR(bodyCentre().x, held.x + far.inward.x, 0.01f);
+    EXPECT_NEAR(bodyCentre().y, held.y + far.inward.y, 0.01f);
+    EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+}
+
+// The body's centre starts at (330, 540); the finger grabs her at (330, 500).
+INSTANTIATE_TEST_SUITE_P(Edges, ShowRoomFarDragTest,
+    ::testing::Values(FarDrag { "Left", { -900, 0 }, { 0, 540 }, { 200, 0 } },
+        FarDrag { "Right", { 900, 0 }, { 768, 540 }, { -200, 0 } },
+        FarDrag { "Down", { 0, -1500 }, { 330, 0 }, { 0, 300 } },
+        FarDrag { "UpAndRight", { 1200, 1500 }, { 768, 1024 }, { -200, -300 } }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowRoomTest, ATouchBesideTheGirl_NeitherMovesNorMirrorsHer)
 {

@@ -114,7 +114,9 @@ def main():
         expect("13-dragged", "girl moved by", moved, [-100, -30])
         expect("13-dragged", "girl facing", dragged["scale"][0], shown["scale"][0])
         expect("14-mirrored", "girl facing", mirrored["scale"][0], -shown["scale"][0])
-        expect("14-mirrored", "girl place", mirrored["pos"], dragged["pos"])
+        # Turned about her own body, not about the design frame's middle where her root is anchored.
+        expect("14-mirrored", "body's place", child(mirrored, "girl_dressup")["world"],
+               child(dragged, "girl_dressup")["world"])
     if failures:
         sys.exit("\n".join(failures))
 
