@@ -10,6 +10,9 @@ namespace {
 constexpr float kSin120 = 0.8660254f;
 constexpr float kSin45 = 0.70710677f;
 constexpr float kPuffStartX = 1000;
+// Where the puff's velvet face is drawn, as fractions of its picture from the bottom-left corner: the middle of the
+// dome, just under its top.
+constexpr Vec2 kPuffFace { 0.43f, 0.8f };
 
 // The icon's measures as the tips use them: content size, anchor, the scale accumulated up to the root and its own.
 struct Icon {
@@ -82,5 +85,8 @@ Vec2 MaskTips::puff(const Vec2& finger, engine::Sprite* icon)
         return finger;
     }
     const Icon i = measure(icon);
-    return { finger.x - (kSin45 * i.w * i.ax + 20) * i.sx, finger.y + i.w * i.ax * i.sy };
+    // The face's point seen from the anchor, in the picture, then turned 45 degrees to the left with the icon.
+    const float right = (kPuffFace.x - i.ax) * i.w;
+    const float up = (kPuffFace.y - i.ay) * i.h;
+    return { finger.x + kSin45 * (right - up) * i.sx, finger.y + kSin45 * (right + up) * i.sy };
 }

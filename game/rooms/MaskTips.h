@@ -21,6 +21,6 @@ public:
     static engine::Vec2 gemStart(const engine::Vec2& finger, engine::Sprite* icon);
     /// Where the puff's dust starts when it is picked up: off screen at world x 1000; the first move brings it in.
     static engine::Vec2 puffStart(const engine::Vec2& finger, engine::Sprite* icon);
-    /// Where the puff's dust follows it while it is dragged.
+    /// Where the puff's dust follows it while it is dragged: its face, with the icon turned 45 degrees to the left.
     static engine::Vec2 puff(const engine::Vec2& finger, engine::Sprite* icon);
 };

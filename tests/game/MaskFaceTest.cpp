@@ -1,3 +1,4 @@
+#include "game/effects/GameEffectLayer.h"
 #include "tests/game/MaskRoomFixture.h"
 
 #include <gmock/gmock.h>
@@ -186,8 +187,16 @@ TEST_F(MaskRoomTest, PowderBrush_FadesTheFrecklesOnce_ThePuffOnlyDusts)
     engine::Node* freckles = girl("freckles_mask");
     pickUp(5, "puff5_mask");
     EXPECT_TRUE(isLooping("fenpu.wav"));
+    settle();
     carryTo(host::worldCentre(*freckles));
     EXPECT_EQ(freckles->getOpacity(), 255);
+    const auto& effects = GameEffectLayer::getInstance()->getEffects();
+    ASSERT_FALSE(effects.empty());
+    engine::Sprite* puff = room()->getDropIcon();
+    const engine::ParticleSystem& system = *effects.back().system;
+    const Vec2 dust = puff->convertToNodeSpace(system.getParent()->convertToWorldSpace(system.getPosition()));
+    EXPECT_TRUE(engine::Rect(Vec2(), puff->getContentSize()).containsPoint(dust))
+        << "the dust comes from the puff, at " << dust.x << ", " << dust.y << " in its picture";
     putDown();
     EXPECT_FALSE(isLooping("fenpu.wav"));
 
@@ -238,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Tools, MaskTipTest,
         DrawnTip { 3, "acne_needle3_mask", &MaskTips::tipC, { 0, 30 } },
         DrawnTip { 3, "mianqian3_mask", &MaskTips::tipC, { 0, 30 } },
         DrawnTip { 3, "browclipper3_mask", &MaskTips::tipC, { 0, 30 } },
-        DrawnTip { 4, "baoshi4_mask", &MaskTips::tipA, { 35, 112 } }),
+        DrawnTip { 4, "baoshi4_mask", &MaskTips::tipA, { 35, 112 } },
+        DrawnTip { 5, "puff5_mask", &MaskTips::puff, { 56, 88 } }),
     [](const auto& info) { return std::string(info.param.tool); });
 
 TEST_F(MaskRoomTest, MissingGirlNodes_LeaveTheirStepsUndone)
