@@ -14,8 +14,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/GameReaderManager.h"
 #include "game/paint/DrawImageManager.h"
-#include "game/rooms/MakeUpMediator.h"
-#include "game/rooms/MaskMediator.h"
+#include "game/rooms/makeup/MakeUpMediator.h"
+#include "game/rooms/spa/MaskMediator.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/rooms/DressUpMediator.h"
-#include "game/rooms/MakeUpMediator.h"
-#include "game/rooms/MaskMediator.h"
+#include "game/rooms/makeup/MakeUpMediator.h"
+#include "game/rooms/spa/MaskMediator.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MenuLayer.h"
 

@@ -3,10 +3,10 @@
 #include "game/effects/GameBGLayer.h"
 #include "game/framework/ButtonMediator.h"
 #include "game/rooms/DressUpMediator.h"
-#include "game/rooms/MakeUpMediator.h"
-#include "game/rooms/MaskMediator.h"
 #include "game/rooms/PrintScreen.h"
 #include "game/rooms/ShowMediator.h"
+#include "game/rooms/makeup/MakeUpMediator.h"
+#include "game/rooms/spa/MaskMediator.h"
 #include "game/scenes/GameMain.h"
 
 ButtonMediator* RoomFactory::createController(houseType room, bool refresh)

@@ -15,9 +15,9 @@
 #include "game/framework/RoomHostHooks.h"
 #include "game/lists/ListMediator.h"
 #include "game/paint/DrawImageManager.h"
-#include "game/rooms/MakeUpMediator.h"
-#include "game/rooms/MakeUpTips.h"
-#include "game/rooms/MakeUpTools.h"
+#include "game/rooms/makeup/MakeUpMediator.h"
+#include "game/rooms/makeup/MakeUpTips.h"
+#include "game/rooms/makeup/MakeUpTools.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/GameReaderManager.h"
 #include "game/paint/DrawImageManager.h"
-#include "game/rooms/MaskMediator.h"
-#include "game/rooms/MaskTips.h"
+#include "game/rooms/spa/MaskMediator.h"
+#include "game/rooms/spa/MaskTips.h"
 #include "game/scenes/GameMain.h"
 #include "tests/game/FlowFixture.h"
 

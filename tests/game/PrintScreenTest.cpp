@@ -6,9 +6,9 @@
 #include "engine/render/RenderTexture.h"
 #include "game/effects/GameBGLayer.h"
 #include "game/rooms/DressUpMediator.h"
-#include "game/rooms/MakeUpMediator.h"
-#include "game/rooms/MaskMediator.h"
 #include "game/rooms/PrintScreenManager.h"
+#include "game/rooms/makeup/MakeUpMediator.h"
+#include "game/rooms/spa/MaskMediator.h"
 #include "game/scenes/MenuLayer.h"
 #include "tests/game/FlowFixture.h"
 

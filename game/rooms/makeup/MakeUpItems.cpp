@@ -1,4 +1,4 @@
-#include "game/rooms/MakeUpItems.h"
+#include "game/rooms/makeup/MakeUpItems.h"
 
 #include "game/app/GameData.h"
 

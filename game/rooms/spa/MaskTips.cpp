@@ -1,4 +1,4 @@
-#include "game/rooms/MaskTips.h"
+#include "game/rooms/spa/MaskTips.h"
 
 #include "engine/scene/Sprite.h"
 #include "game/framework/GameOther.h"

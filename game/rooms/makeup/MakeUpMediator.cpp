@@ -1,4 +1,4 @@
-#include "game/rooms/MakeUpMediator.h"
+#include "game/rooms/makeup/MakeUpMediator.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
@@ -14,9 +14,9 @@
 #include "game/lists/GameListIconMediator.h"
 #include "game/lists/ListMediator.h"
 #include "game/paint/DrawImageManager.h"
-#include "game/rooms/MakeUpItems.h"
-#include "game/rooms/MakeUpTips.h"
-#include "game/rooms/MakeUpTools.h"
+#include "game/rooms/makeup/MakeUpItems.h"
+#include "game/rooms/makeup/MakeUpTips.h"
+#include "game/rooms/makeup/MakeUpTools.h"
 
 #include <algorithm>
 #include <array>

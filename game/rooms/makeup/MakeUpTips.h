@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
-#include "game/rooms/MakeUpTools.h"
+#include "game/rooms/makeup/MakeUpTools.h"
 
 namespace engine {
 class Sprite;

@@ -1,4 +1,4 @@
-#include "game/rooms/MakeUpTools.h"
+#include "game/rooms/makeup/MakeUpTools.h"
 
 #include "game/framework/GameOther.h"
 

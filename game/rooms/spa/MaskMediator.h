@@ -3,6 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "game/framework/ButtonMediator.h"
 #include "game/paint/DrawType.h"
+#include "game/rooms/spa/SpaTools.h"
 
 #include <string>
 
@@ -14,7 +15,8 @@ class Sprite;
 /// The spa room (room 2): loads the tool bar "mask_ui.csb" and, by the name of the tool dragged out of it or
 /// tapped, paints a mask onto the girl's mask layer "mianmo_kongbai" and washes it off, lays lemon slices and
 /// under-eye patches on, pops and cleans pimples, fades the freckles, plucks brow hairs and dusts powder. Tools
-/// work at their tips (MaskTips). The girl is the player node; every node it names must be its direct child.
+/// work at their tips (MaskTips); what each does when picked up, moved and put down is its row of SpaTools. The
+/// girl is the player node; every node it names must be its direct child.
 class MaskMediator : public ButtonMediator {
 public:
     /// The tool bar's "page", the parent of "page1" to "page5"; null while no spa room is built.
@@ -34,6 +36,7 @@ public:
     engine::Node* getToolBar() const { return toolBar_; }
     /// The steam of the last jewel mask put down, or null.
     engine::ParticleSystem* getSteamEffect() const { return steamEffect_.get(); }
+    void setSteamEffect(engine::ParticleSystem* steam);
 
     void onEnter() override;
     void onExit() override;
@@ -55,6 +58,9 @@ public:
     void touchEndFunc(engine::Touch* touch, const std::string& name, int index);
     /// The drag work of the dragged tool, on every move.
     void decodeGameEffect(engine::Touch* touch);
+
+    // The tool families' steps (SpaMasks, SpaEyePieces, SpaSkinTools, SpaPowder) under the names the game calls
+    // them by.
 
     /// Starts a paint stroke on the girl's sprite `spriteName` at the finger (not a tip), with a looping sound
     /// unless `sound` is empty.
@@ -79,7 +85,7 @@ public:
     void toolsFuncQuebanFenpu(engine::Touch* touch);
     /// Fades the freckles when they are untouched and under `point` (world).
     void decodeQueBan(const engine::Vec2& point);
-    /// The puff's move: its dust follows it.
+    /// The puff's move: its dust follows the puff's face.
     void toolsFuncFendi(engine::Touch* touch);
     /// Plucks the first untouched brow hair under `point` (world), pinching the tweezers `icon`.
     void decodeZaMei(const engine::Vec2& point, engine::Sprite* icon);
@@ -89,16 +95,8 @@ protected:
     ~MaskMediator() override;
 
 private:
-    engine::Node* girlChild(const std::string& name);
-    engine::Node* shelfTool(const std::string& page, const std::string& name) const;
-    void closeEyes();
-    void openEyes();
-    void addIconEffect(const std::string& name, const engine::Vec2& position);
-    void moveIconEffect(const engine::Vec2& position);
-    void removeIconEffect();
-    void startSteam();
-    void patchesOff();
-    void patchesGone();
+    /// Runs one step of the dragged tool's row, if it is a tool and has that step.
+    void runDraggedTool(SpaTool::Step SpaTool::*step, engine::Touch* touch);
 
     bool IsRefresh = false;
     engine::RefPtr<engine::ParticleSystem> steamEffect_;

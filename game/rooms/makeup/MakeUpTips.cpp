@@ -1,4 +1,4 @@
-#include "game/rooms/MakeUpTips.h"
+#include "game/rooms/makeup/MakeUpTips.h"
 
 #include "engine/scene/Sprite.h"
 #include "game/framework/GameOther.h"
