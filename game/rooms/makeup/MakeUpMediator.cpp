@@ -1,29 +1,21 @@
 #include "game/rooms/makeup/MakeUpMediator.h"
 
-#include "engine/actions/Actions.h"
-#include "engine/base/RefPtr.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameData.h"
 #include "game/app/GameReaderManager.h"
 #include "game/app/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/NodeName.h"
 #include "game/framework/RoomHostHooks.h"
-#include "game/lists/GameListIconMediator.h"
-#include "game/lists/ListMediator.h"
 #include "game/paint/DrawImageManager.h"
-#include "game/rooms/makeup/MakeUpItems.h"
+#include "game/rooms/makeup/MakeUpFaceSnapshot.h"
+#include "game/rooms/makeup/MakeUpJewels.h"
 #include "game/rooms/makeup/MakeUpTips.h"
 #include "game/rooms/makeup/MakeUpTools.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
 using engine::Node;
 using engine::Sprite;
@@ -34,24 +26,9 @@ MakeUpMediator* MakeUpMediator::makeupMediatorInstance = nullptr;
 
 namespace {
 
-// Never destroyed, like the game state that names it.
-engine::RefPtr<engine::RenderTexture>& keptFacePicture()
-{
-    static auto* kept = new engine::RefPtr<engine::RenderTexture>();
-    return *kept;
-}
-
 constexpr const char* kFace = "face_kongbai_makeup";
 constexpr const char* kPaintLoop = "mianmo.mp3";
-constexpr float kSlideSeconds = 0.2f;
-constexpr float kRollInDelay = 0.02f;
-constexpr float kScrollBackDelay = 0.5f;
-// Lists this long roll in from their last items when they open.
-constexpr int kRollInMinItems = 5;
 constexpr std::string_view kBottle = "eyeliner_bottle";
-// A touch on one of these keeps the panel in.
-constexpr std::array<std::string_view, 5> kPanelKeepers { "eyebox_makeup", "eyeliner_bottle", "hairbox_makeup",
-    "earringbox_makeup", "necklacebox_makeup" };
 
 // The pencil a bottle serves is numbered by the bottle's last character, or its last two when there are more.
 int bottleNumber(const std::string& name)
@@ -67,13 +44,6 @@ bool isInRunningScene(const Node* node)
         node = node->getParent();
     }
     return node == engine::SceneManager::getInstance().getRunningScene();
-}
-
-void flash(Node* node)
-{
-    if (node) {
-        GameOther::changeGRAYNodeToWhite(node);
-    }
 }
 
 } // namespace
@@ -104,7 +74,7 @@ void MakeUpMediator::stopBeingTheRoom()
 
 void MakeUpMediator::onEnter()
 {
-    panelIn_ = false;
+    panel_.forgetIn();
     onRun();
     if (IsRefresh) {
         refresh();
@@ -132,13 +102,7 @@ void MakeUpMediator::onRun()
             addChild(toolBar_);
             setReaderUINode(toolBar_);
         }
-        listPanel_ = GameReaderManager::getNodeReaderFile(kListPanelFile, "right_center", 2);
-        if (listPanel_) {
-            addChild(listPanel_);
-            listPanel_->setVisible(false);
-            listPanel_->setPositionX(listPanel_->getPositionX() + listPanel_->getContentSize().width / 2);
-            listArea_ = GameReaderManager::getNodeFromParent(listPanel_, "quyu_zhuomian2_makeup");
-        }
+        panel_.load();
     }
     _node = toolBar_ ? toolBar_->getChildByName("page") : nullptr;
     makeupMediatorInstance = this;
@@ -296,23 +260,23 @@ void MakeUpMediator::touchEndFunc(engine::Touch*, const std::string& name, int)
         endStroke();
     } else if (NodeName::contains(name, "eyebox_makeup")) {
         initListContent(0);
-        flash(tapped);
+        GameOther::changeGRAYNodeToWhite(tapped);
     } else if (NodeName::contains(name, kBottle)) {
         if (tapped && tapped->getParent()) {
             char pencil[64];
             std::snprintf(pencil, sizeof pencil, "eyeliner_pencil%d", bottleNumber(name));
             onClickToJump(tapped->getParent()->getChildByName(pencil));
         }
-        flash(tapped);
+        GameOther::changeGRAYNodeToWhite(tapped);
     } else if (name == "hairbox_makeup") {
         initListContent(2);
-        flash(tapped);
+        GameOther::changeGRAYNodeToWhite(tapped);
     } else if (name == "earringbox_makeup") {
         initListContent(3);
-        flash(tapped);
+        GameOther::changeGRAYNodeToWhite(tapped);
     } else if (name == "necklacebox_makeup") {
         initListContent(4);
-        flash(tapped);
+        GameOther::changeGRAYNodeToWhite(tapped);
     } else if ((NodeName::contains(name, "browbrush") && !NodeName::contains(name, "browbrushtong"))
         || NodeName::containsAny(name, { "eye_shadow_brush", "blush_brush", "lipstick" })) {
         endStroke();
@@ -321,167 +285,26 @@ void MakeUpMediator::touchEndFunc(engine::Touch*, const std::string& name, int)
 
 void MakeUpMediator::onVirtualPage() { jiaziMoveOut(nullptr); }
 
-// The item panel
+// The item panel, its lists and what they put on the girl
 
-void MakeUpMediator::jiaziMoveIn()
-{
-    if (!listPanel_ || listPanel_->getActionByTag(kSlideTag) || panelIn_) {
-        return;
-    }
-    listPanel_->setVisible(true);
-    panelIn_ = true;
-    auto* slide = engine::Sequence::create(
-        { engine::MoveBy::create(kSlideSeconds, { -listPanel_->getContentSize().width / 2, 0 }) });
-    slide->setTag(kSlideTag);
-    listPanel_->runAction(slide);
-}
+void MakeUpMediator::jiaziMoveIn() { panel_.slideIn(); }
 
-bool MakeUpMediator::jiaziMoveOut(engine::Touch* touch)
-{
-    if (!panelIn_ || !listPanel_ || !listPanel_->isVisible()) {
-        return false;
-    }
-    if (touch && _node) {
-        const Vec2 point = touch->getLocation();
-        const auto& pages = _node->getChildren();
-        for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
-            const auto& children = (*page)->getChildren();
-            for (auto child = children.rbegin(); child != children.rend(); ++child) {
-                const std::string& name = (*child)->getName();
-                const bool keeps = std::find(kPanelKeepers.begin(), kPanelKeepers.end(), name) != kPanelKeepers.end();
-                if (keeps && GameOther::getIsClickNode(*child, point)) {
-                    setClickTargetNode(*child);
-                    return true;
-                }
-            }
-        }
-    }
-    if (listPanel_->getActionByTag(kSlideTag)) {
-        return true;
-    }
-    panelIn_ = false;
-    auto* slide = engine::Sequence::create(
-        { engine::MoveBy::create(kSlideSeconds, { listPanel_->getContentSize().width / 2, 0 }),
-            engine::CallFunc::create([this] {
-                if (listArea_) {
-                    listArea_->removeChildByTag(kListTag);
-                }
-                listPanel_->setVisible(false);
-            }) });
-    slide->setTag(kSlideTag);
-    listPanel_->runAction(slide);
-    return true;
-}
+bool MakeUpMediator::jiaziMoveOut(engine::Touch* touch) { return panel_.slideOut(touch); }
 
-bool MakeUpMediator::decodeJiaziMove(engine::Touch* touch)
-{
-    if (panelIn_ && GameOther::getIsClickNode(listArea_, touch->getLocation())) {
-        return true;
-    }
-    return jiaziMoveOut(touch);
-}
+bool MakeUpMediator::decodeJiaziMove(engine::Touch* touch) { return panel_.onTouchBegan(touch); }
 
-void MakeUpMediator::initListContent(int type)
-{
-    const MakeUpItemList* items = MakeUpItems::find(type);
-    if (!items || !listArea_) {
-        return;
-    }
-    if (ListMediator* shown = ListMediator::getShownList(listArea_); shown && shown->isRolling()) {
-        return;
-    }
-    GameSoundManager::getInstance()->playEffect("jump.mp3");
-    DropMediator::_curListType = type;
-
-    std::vector<ListIconMediator*> icons;
-    for (int i = 0; i < items->count; ++i) {
-        const std::string file = items->iconPicture(i);
-        Sprite* picture = Sprite::create(file);
-        if (picture) {
-            picture->setName(file);
-        }
-        GameListIconMediator* icon = GameListIconMediator::initSprite(i, picture, "");
-        icon->setparentNode(this);
-        icon->setisvertical(true);
-        icons.push_back(icon);
-    }
-    const engine::Size viewSize = listArea_->getContentSize();
-    ListMediator* list = ListMediator::create();
-    list->setListView(icons, true, viewSize);
-    list->getTableView()->setScrollTouch(false);
-    if (items->count > kRollInMinItems) {
-        slidePending_ = true;
-        list->runSlideEnd({ 0, viewSize.height });
-        auto* rollIn = engine::CallFunc::create([this] {
-            if (!slidePending_) {
-                return;
-            }
-            slidePending_ = false;
-            if (ListMediator* shown = ListMediator::getShownList(listArea_)) {
-                shown->runEndSlideStart();
-            }
-        });
-        // A touch elsewhere or a page change may have closed the panel since, or another box opened its list: only
-        // the list this roll-in was for gets its scrolling back.
-        auto* scrollBack = engine::CallFunc::create([this, listId = list->getListId()] {
-            ListMediator* shown = ListMediator::getShownList(listArea_);
-            if (shown && shown->getListId() == listId) {
-                shown->getTableView()->setScrollTouch(true);
-            }
-        });
-        runAction(engine::Sequence::create({ engine::DelayTime::create(kRollInDelay), rollIn,
-            engine::DelayTime::create(kScrollBackDelay), scrollBack }));
-    }
-    listArea_->removeChildByTag(kListTag);
-    listArea_->addChild(list, 0, kListTag);
-    jiaziMoveIn();
-}
+void MakeUpMediator::initListContent(int type) { panel_.openList(type); }
 
 void MakeUpMediator::onListClick(Sprite* sprite, int index)
 {
-    const MakeUpItemList* items = MakeUpItems::find(DropMediator::_curListType);
-    if (!items || index < 0 || index >= items->count) {
-        return;
-    }
-    GameSoundManager::getInstance()->playEffect("liftbutton.mp3");
-    Node* parent = items->onFace ? face() : getPlayerNode();
-    Sprite* worn = parent ? GameReaderManager::getSpriteFromParent(parent, std::string(items->node)) : nullptr;
-    if (worn) {
-        worn->setTexture(items->wornPicture(index));
-    }
-    items->writeRecord(*GameData::getInstance(), index);
-    flash(worn);
-    flash(sprite);
+    MakeUpJewels::choose(getPlayerNode(), face(), sprite, index);
 }
 
-void MakeUpMediator::addJewel()
-{
-    GameData* data = GameData::getInstance();
-    const struct {
-        int type;
-        int index;
-    } worn[] = { { 2, data->getHairIndex() }, { 3, data->getearringIndex() }, { 4, data->getNecklaceIndex() } };
-    for (const auto& [type, index] : worn) {
-        // Hair is always worn; a jewel only when one is chosen.
-        if (type == 2 || index != 0) {
-            const MakeUpItemList* items = MakeUpItems::find(type);
-            dressUp(std::string(items->node), std::string(items->wornPattern), index, false);
-        }
-    }
-}
+void MakeUpMediator::addJewel() { MakeUpJewels::wearKept(getPlayerNode()); }
 
 void MakeUpMediator::dressUp(const std::string& nodeName, const std::string& pattern, int index, bool withSound)
 {
-    if (withSound) {
-        GameSoundManager::getInstance()->playEffect("liftbutton.mp3");
-    }
-    Sprite* node = getPlayerNode() ? GameReaderManager::getSpriteFromParent(getPlayerNode(), nodeName) : nullptr;
-    if (!node) {
-        return;
-    }
-    char file[160];
-    std::snprintf(file, sizeof file, pattern.c_str(), index);
-    node->setTexture(std::string(file));
+    MakeUpJewels::dressUp(getPlayerNode(), nodeName, pattern, index, withSound);
 }
 
 // The face picture
@@ -495,31 +318,5 @@ void MakeUpMediator::decodePrintScreenFace()
     }
     // The last strokes of a long scribble may still be queued; the picture must show them.
     finishQueuedPaint();
-    const engine::Size size = faceSprite->getContentSize();
-    engine::RenderTexture* picture = engine::RenderTexture::create(int(size.width), int(size.height));
-    if (!picture) {
-        return;
-    }
-    if (Sprite* copy = GameOther::cloneSprite(faceSprite)) {
-        girl->addChild(copy);
-        copy->setPosition(faceSprite->getPosition());
-    }
-    const std::pair<const char*, int> above[]
-        = { { "necklace_makeup", 1 }, { "hair_makeup", 2 }, { "earring_makeup", 3 } };
-    for (const auto& [name, z] : above) {
-        if (Node* node = GameReaderManager::getNodeFromParent(girl, name)) {
-            node->setLocalZOrder(z);
-        }
-    }
-    picture->begin();
-    faceSprite->setAnchorPoint({ 0, 0 });
-    faceSprite->setPosition(0, 0);
-    picture->drawNode(*faceSprite);
-    faceSprite->setVisible(false);
-    picture->end();
-
-    // The room keeps the face alive and lets the previous one go; the game state only names it and may
-    // forget it (a refresh), which must not leak the picture.
-    keptFacePicture() = picture;
-    GameData::getInstance()->setMakeUpRender(picture);
+    MakeUpFaceSnapshot::take(*girl, *faceSprite);
 }

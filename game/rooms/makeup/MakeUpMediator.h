@@ -2,6 +2,7 @@
 
 #include "game/framework/ButtonMediator.h"
 #include "game/paint/DrawType.h"
+#include "game/rooms/makeup/MakeUpPanel.h"
 #include "game/scenes/FaceKeepingRoom.h"
 
 #include <string>
@@ -15,9 +16,10 @@ struct MakeUpTool;
 /// The makeup room (room 1): loads the tool bar "makeup_ui.csb" along the bottom and the item panel
 /// "makeup_ui2.csb" at the right edge (hidden, out of sight). Brushes, lipsticks and pencils dragged onto the girl
 /// paint her face layers at their tips (MakeUpTools, MakeUpTips); the four boxes slide the panel in with a list of
-/// eye looks, hairstyles, earrings or necklaces (MakeUpItems); on the way to the dress-up room the made-up face is
-/// kept as a picture in the game state. The girl is the player node: "face_kongbai_makeup" with its layers, and
-/// "hair_makeup", "earring_makeup", "necklace_makeup" as her direct children.
+/// eye looks, hairstyles, earrings or necklaces (MakeUpPanel, MakeUpItems), whose items go on the girl
+/// (MakeUpJewels); on the way to the dress-up room the made-up face is kept as a picture (MakeUpFaceSnapshot). The girl
+/// is the player node: "face_kongbai_makeup" with its layers, and "hair_makeup", "earring_makeup", "necklace_makeup" as
+/// her direct children.
 class MakeUpMediator : public ButtonMediator, public FaceKeepingRoom {
 public:
     /// The tool bar's "page", the parent of the ten pages; null while no makeup room is in the scene.
@@ -39,10 +41,10 @@ public:
     /// The roots of "makeup_ui.csb" and "makeup_ui2.csb" and the panel's "quyu_zhuomian2_makeup", children of the
     /// room once it has entered; null before.
     engine::Node* getToolBar() const { return toolBar_; }
-    engine::Node* getListPanel() const { return listPanel_; }
-    engine::Node* getListArea() const { return listArea_; }
+    engine::Node* getListPanel() const { return panel_.getPanel(); }
+    engine::Node* getListArea() const { return panel_.getListArea(); }
     /// True while the panel is slid in (or sliding in).
-    bool isPanelIn() const { return panelIn_; }
+    bool isPanelIn() const { return panel_.isIn(); }
 
     void onEnter() override;
     /// Ends any stroke at once, resets the face layers and stops being the makeup room in the scene.
@@ -120,10 +122,7 @@ private:
 
     bool IsRefresh = false;
     engine::Node* toolBar_ = nullptr;
-    engine::Node* listPanel_ = nullptr;
-    engine::Node* listArea_ = nullptr;
-    bool panelIn_ = false;
-    bool slidePending_ = false;
+    MakeUpPanel panel_ { *this };
     /// The tool family whose stroke this room set up and has not ended; moves paint only into it.
     const MakeUpTool* stroke_ = nullptr;
 };
