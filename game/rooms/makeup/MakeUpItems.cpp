@@ -11,13 +11,15 @@ using Record = MakeUpItemList::Record;
 
 constexpr std::array kLists {
     MakeUpItemList { 0, 8, "eye_makeup", true, "brivane/makeup/eye/eyebox/eye_box%d.png",
-        "brivane/makeup/eye/eye%d.png", "", "", Record::None },
+        "brivane/makeup/eye/eye%d.png", "", "", Record::None, "eyebox_makeup", true },
     MakeUpItemList { 2, 8, "hair_makeup", false, "brivane/makeup/hair/hairbutton/_hair%d.png",
-        "brivane/makeup/hair/hair%d_makeup.png", "", "", Record::Hair },
+        "brivane/makeup/hair/hair%d_makeup.png", "", "", Record::Hair, "hairbox_makeup", false },
     MakeUpItemList { 3, 9, "earring_makeup", false, "brivane/makeup/earring/earringbutton/_earring%d.png",
-        "brivane/makeup/earring/earring%d_makeup.png", "brivane/_huangguan1.png", "touming.png", Record::Earrings },
+        "brivane/makeup/earring/earring%d_makeup.png", "brivane/_huangguan1.png", "touming.png", Record::Earrings,
+        "earringbox_makeup", false },
     MakeUpItemList { 4, 9, "necklace_makeup", false, "brivane/makeup/necklace/necklacebutton/_necklace%d.png",
-        "brivane/makeup/necklace/necklace%d_makeup.png", "brivane/_huangguan1.png", "touming.png", Record::Necklace },
+        "brivane/makeup/necklace/necklace%d_makeup.png", "brivane/_huangguan1.png", "touming.png", Record::Necklace,
+        "necklacebox_makeup", false },
 };
 
 std::string numbered(std::string_view pattern, int n)
@@ -69,6 +71,16 @@ const MakeUpItemList* MakeUpItems::find(int type)
 {
     for (const MakeUpItemList& list : kLists) {
         if (list.type == type) {
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+const MakeUpItemList* MakeUpItems::openedBy(const std::string& boxName)
+{
+    for (const MakeUpItemList& list : kLists) {
+        if (list.boxNamesContain ? boxName.find(list.box) != std::string::npos : boxName == list.box) {
             return &list;
         }
     }

@@ -25,6 +25,9 @@ struct MakeUpItemList {
     std::string_view noneIcon;
     std::string_view noneWorn;
     Record record;
+    /// The tool bar box whose tap opens the list: a name equal to it or, for the eye box, containing it.
+    std::string_view box;
+    bool boxNamesContain;
 
     /// The list picture and the worn picture of item i.
     std::string iconPicture(int item) const;
@@ -38,4 +41,6 @@ class MakeUpItems {
 public:
     /// The list of that type, or null.
     static const MakeUpItemList* find(int type);
+    /// The list the box of that name opens, or null.
+    static const MakeUpItemList* openedBy(const std::string& boxName);
 };

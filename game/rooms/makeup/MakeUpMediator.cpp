@@ -9,6 +9,7 @@
 #include "game/framework/RoomHostHooks.h"
 #include "game/paint/DrawImageManager.h"
 #include "game/rooms/makeup/MakeUpFaceSnapshot.h"
+#include "game/rooms/makeup/MakeUpItems.h"
 #include "game/rooms/makeup/MakeUpJewels.h"
 #include "game/rooms/makeup/MakeUpTips.h"
 #include "game/rooms/makeup/MakeUpTools.h"
@@ -258,8 +259,8 @@ void MakeUpMediator::touchEndFunc(engine::Touch*, const std::string& name, int)
     Node* tapped = getClickTargetNode();
     if (NodeName::containsAny(name, { "eyeliner_pencil", "eyebrow_pencil" })) {
         endStroke();
-    } else if (NodeName::contains(name, "eyebox_makeup")) {
-        initListContent(0);
+    } else if (const MakeUpItemList* list = MakeUpItems::openedBy(name)) {
+        initListContent(list->type);
         GameOther::changeGRAYNodeToWhite(tapped);
     } else if (NodeName::contains(name, kBottle)) {
         if (tapped && tapped->getParent()) {
@@ -267,15 +268,6 @@ void MakeUpMediator::touchEndFunc(engine::Touch*, const std::string& name, int)
             std::snprintf(pencil, sizeof pencil, "eyeliner_pencil%d", bottleNumber(name));
             onClickToJump(tapped->getParent()->getChildByName(pencil));
         }
-        GameOther::changeGRAYNodeToWhite(tapped);
-    } else if (name == "hairbox_makeup") {
-        initListContent(2);
-        GameOther::changeGRAYNodeToWhite(tapped);
-    } else if (name == "earringbox_makeup") {
-        initListContent(3);
-        GameOther::changeGRAYNodeToWhite(tapped);
-    } else if (name == "necklacebox_makeup") {
-        initListContent(4);
         GameOther::changeGRAYNodeToWhite(tapped);
     } else if ((NodeName::contains(name, "browbrush") && !NodeName::contains(name, "browbrushtong"))
         || NodeName::containsAny(name, { "eye_shadow_brush", "blush_brush", "lipstick" })) {
