@@ -71,6 +71,16 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const std::string& title, int
         return nullptr;
     }
     SDL_SetWindowMinimumSize(window, kSmallestSide, kSmallestSide);
+    // On a high-density display a window unit is several drawable pixels: the window opens at the size whose
+    // drawable is the game's own, so each frame pixel is one screen pixel, sharp.
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    if (outputWidth > size.width && size.width > 0) {
+        const double density = double(outputWidth) / size.width;
+        const PixelRect sharp
+            = fitWindowToScreen(int(width / density), int(height / density), usable.width, usable.height);
+        SDL_SetWindowSize(window, sharp.width, sharp.height);
+    }
     return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, renderer, frame, overlay, width, height));
 }
 
