@@ -40,49 +40,42 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listeners_.emplace_back(listener);
 }
 
+template <typename Predicate> void EventDispatcher::unregisterListeners(Predicate matches)
+{
+    // Dropping a listener can destroy what its callbacks hold, nodes with listeners among them, whose
+    // destructors come back here: the dropped ones die only once the list is whole again.
+    std::vector<RefPtr<EventListener>> dropped;
+    for (auto& listener : listeners_) {
+        if (matches(*listener)) {
+            listener->registered_ = false;
+            listener->node_ = nullptr;
+            if (listener->type_ == EventListener::Type::TouchOneByOne) {
+                static_cast<EventListenerTouchOneByOne*>(listener.get())->claimedTouches_.clear();
+            }
+            dropped.push_back(std::move(listener));
+        }
+    }
+    std::erase(listeners_, nullptr);
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener)
 {
-    if (!listener || !listener->registered_) {
-        return;
+    if (listener && listener->registered_) {
+        unregisterListeners([listener](const EventListener& candidate) { return &candidate == listener; });
     }
-    listener->registered_ = false;
-    listener->node_ = nullptr;
-    forgetRemovedListeners();
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node)
 {
-    for (auto& listener : listeners_) {
-        if (listener->node_ == node) {
-            listener->registered_ = false;
-            listener->node_ = nullptr;
-        }
-    }
-    forgetRemovedListeners();
+    unregisterListeners([node](const EventListener& candidate) { return candidate.node_ == node; });
 }
 
 void EventDispatcher::removeAllEventListeners()
 {
-    for (auto& listener : listeners_) {
-        listener->registered_ = false;
-        listener->node_ = nullptr;
-    }
-    forgetRemovedListeners();
+    unregisterListeners([](const EventListener&) { return true; });
 }
 
-size_t EventDispatcher::getListenerCount() const
-{
-    return static_cast<size_t>(std::count_if(
-        listeners_.begin(), listeners_.end(), [](const auto& listener) { return listener->registered_; }));
-}
-
-void EventDispatcher::forgetRemovedListeners()
-{
-    // While a dispatch walks its copy, removed listeners only lose their registration.
-    if (dispatching_ == 0) {
-        std::erase_if(listeners_, [](const auto& listener) { return !listener->registered_; });
-    }
-}
+size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::listenersInPriorityOrder(
     EventListener::Type type, Node* scene) const
@@ -133,14 +126,17 @@ void EventDispatcher::queueKey(KeyCode code, bool pressed)
 void EventDispatcher::discardInput()
 {
     queue_.clear();
-    for (const auto& [touchId, touch] : activeTouches_) {
-        forgetClaims(touchId);
+    const auto touches = std::exchange(activeTouches_, {});
+    for (const auto& [touchId, touch] : touches) {
+        forgetClaims(touch.get());
     }
-    activeTouches_.clear();
 }
 
 void EventDispatcher::dispatchQueuedEvents(Node* scene)
 {
+    // A callback may end the scene manager, which lets the scene go, while later events of the frame still
+    // name it.
+    const RefPtr<Node> keptScene(scene);
     std::vector<QueuedEvent> events;
     events.swap(queue_);
     for (const QueuedEvent& event : events) {
@@ -152,87 +148,123 @@ void EventDispatcher::dispatchQueuedEvents(Node* scene)
     }
 }
 
-void EventDispatcher::forgetClaims(int touchId)
+void EventDispatcher::forgetClaims(const Touch* touch)
 {
     for (const auto& listener : listeners_) {
         if (listener->type_ == EventListener::Type::TouchOneByOne) {
-            static_cast<EventListenerTouchOneByOne*>(listener.get())->claimedTouches_.erase(touchId);
+            static_cast<EventListenerTouchOneByOne*>(listener.get())->claimedTouches_.erase(touch);
         }
     }
 }
 
+bool EventDispatcher::isDown(const Touch* touch) const
+{
+    const auto down = activeTouches_.find(touch->getId());
+    return down != activeTouches_.end() && down->second.get() == touch;
+}
+
+namespace {
+
+// An earlier handler may have removed this listener or taken its node out of the scene.
+bool isStillAsked(const EventListener& listener)
+{
+    return listener.isEnabled() && listener.getAssociatedNode() && listener.getAssociatedNode()->isRunning();
+}
+
+} // namespace
+
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location, Node* scene)
 {
-    RefPtr<Touch> touch;
+    const RefPtr<Node> keptScene(scene);
     if (phase == TouchPhase::Began) {
-        touch = Touch::create(touchId, location);
+        // The finger's end was lost: its claimers hear the old touch cancelled before the new one begins.
+        if (const auto down = activeTouches_.find(touchId); down != activeTouches_.end()) {
+            dispatchTouch(TouchPhase::Cancelled, touchId, down->second->getLocation(), scene);
+        }
+        const RefPtr<Touch> touch = Touch::create(touchId, location);
         activeTouches_[touchId] = touch;
-    } else {
-        const auto active = activeTouches_.find(touchId);
-        if (active == activeTouches_.end()) {
-            return;
-        }
-        touch = active->second;
-        touch->moveTo(location);
-        if (phase != TouchPhase::Moved) {
-            activeTouches_.erase(active);
-        }
+        deliverBegin(touch.get(), scene);
+        return;
     }
+    const auto down = activeTouches_.find(touchId);
+    if (down == activeTouches_.end()) {
+        return;
+    }
+    const RefPtr<Touch> touch = down->second;
+    touch->moveTo(location);
+    if (phase != TouchPhase::Moved) {
+        activeTouches_.erase(down);
+    }
+    deliverToClaimers(phase, touch.get(), scene);
+}
 
-    ++dispatching_;
+void EventDispatcher::deliverBegin(Touch* touch, Node* scene)
+{
     Event event;
     bool anyClaimed = false;
     for (const RefPtr<EventListener>& base : listenersInPriorityOrder(EventListener::Type::TouchOneByOne, scene)) {
+        if (!isDown(touch)) {
+            break;
+        }
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
-        // An earlier handler may have taken this listener's node out of the scene.
-        if (!listener->registered_ || !listener->isEnabled() || !listener->node_->isRunning()) {
+        if (!isStillAsked(*listener) || !listener->onTouchBegan) {
             continue;
         }
-        bool claimed = false;
-        if (phase == TouchPhase::Began) {
-            if (listener->onTouchBegan && listener->onTouchBegan(touch.get(), &event) && listener->registered_) {
-                listener->claimedTouches_.insert(touchId);
-                claimed = true;
-                anyClaimed = true;
-            }
-        } else if (listener->claimedTouches_.count(touchId) != 0) {
-            claimed = true;
-            if (phase != TouchPhase::Moved) {
-                listener->claimedTouches_.erase(touchId);
-            }
-            const auto& handler = phase == TouchPhase::Moved ? listener->onTouchMoved
-                : phase == TouchPhase::Ended                 ? listener->onTouchEnded
-                                                             : listener->onTouchCancelled;
-            if (handler) {
-                handler(touch.get(), &event);
+        // A copy: the callback may replace the listener's own callbacks while it runs.
+        const auto began = listener->onTouchBegan;
+        if (began(touch, &event) && listener->registered_ && isDown(touch)) {
+            listener->claimedTouches_.insert(touch);
+            anyClaimed = true;
+            if (listener->isSwallowTouches()) {
+                break;
             }
         }
-        if ((claimed && listener->isSwallowTouches()) || event.isStopped()) {
+        if (event.isStopped()) {
             break;
         }
     }
-    --dispatching_;
     if (anyClaimed) {
         ++claimedTouchCount_;
     }
-    // Also drop the claim of a claimer that was skipped because its node was out of the scene, which would
-    // otherwise receive the moves of the next touch of this id.
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        forgetClaims(touchId);
+}
+
+void EventDispatcher::deliverToClaimers(TouchPhase phase, Touch* touch, Node* scene)
+{
+    Event event;
+    for (const RefPtr<EventListener>& base : listenersInPriorityOrder(EventListener::Type::TouchOneByOne, scene)) {
+        auto* listener = static_cast<EventListenerTouchOneByOne*>(base.get());
+        if (!isStillAsked(*listener) || listener->claimedTouches_.count(touch) == 0) {
+            continue;
+        }
+        if (phase != TouchPhase::Moved) {
+            listener->claimedTouches_.erase(touch);
+        }
+        const auto handler = phase == TouchPhase::Moved ? listener->onTouchMoved
+            : phase == TouchPhase::Ended                ? listener->onTouchEnded
+                                                        : listener->onTouchCancelled;
+        if (handler) {
+            handler(touch, &event);
+        }
+        if (listener->isSwallowTouches() || event.isStopped()) {
+            break;
+        }
     }
-    forgetRemovedListeners();
+    // Also drop the claim of a claimer that was skipped because its node was out of the scene.
+    if (phase != TouchPhase::Moved) {
+        forgetClaims(touch);
+    }
 }
 
 void EventDispatcher::dispatchKey(KeyCode code, bool pressed, Node* scene)
 {
-    ++dispatching_;
+    const RefPtr<Node> keptScene(scene);
     Event event;
     for (const RefPtr<EventListener>& base : listenersInPriorityOrder(EventListener::Type::Keyboard, scene)) {
         auto* listener = static_cast<EventListenerKeyboard*>(base.get());
-        if (!listener->registered_ || !listener->isEnabled() || !listener->node_->isRunning()) {
+        if (!isStillAsked(*listener)) {
             continue;
         }
-        const auto& handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
+        const auto handler = pressed ? listener->onKeyPressed : listener->onKeyReleased;
         if (handler) {
             handler(code, &event);
         }
@@ -240,8 +272,6 @@ void EventDispatcher::dispatchKey(KeyCode code, bool pressed, Node* scene)
             break;
         }
     }
-    --dispatching_;
-    forgetRemovedListeners();
 }
 
 } // namespace engine

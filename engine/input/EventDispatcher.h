@@ -16,7 +16,11 @@ class Node;
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 /// Delivers touches and keys to listeners in reverse draw order of their nodes in the running scene:
-/// the node drawn last is asked first.
+/// the node drawn last is asked first. Touches are told apart by id, as a phone numbers its fingers: each
+/// begins, moves and ends on its own, and a listener's claim holds for the one touch it claimed. A begin for a
+/// finger that is already down first cancels the touch it had; a move, end or cancel for a finger that is not
+/// down is dropped. Listeners may add, remove or destroy listeners and nodes, and dispatch again, from their
+/// callbacks.
 class EventDispatcher {
 public:
     static EventDispatcher& getInstance();
@@ -57,13 +61,16 @@ private:
     };
 
     std::vector<RefPtr<EventListener>> listenersInPriorityOrder(EventListener::Type type, Node* scene) const;
-    void forgetRemovedListeners();
-    void forgetClaims(int touchId);
+    template <typename Predicate> void unregisterListeners(Predicate matches);
+    void forgetClaims(const Touch* touch);
+    /// Whether the touch is still the one down for its id: a callback may have ended it or begun its id anew.
+    bool isDown(const Touch* touch) const;
+    void deliverBegin(Touch* touch, Node* scene);
+    void deliverToClaimers(TouchPhase phase, Touch* touch, Node* scene);
 
     std::vector<RefPtr<EventListener>> listeners_;
     std::map<int, RefPtr<Touch>> activeTouches_;
     std::vector<QueuedEvent> queue_;
-    int dispatching_ = 0;
     uint64_t claimedTouchCount_ = 0;
 };
 

@@ -64,7 +64,9 @@ private:
     }
 
     bool swallowTouches_ = false;
-    std::set<int> claimedTouches_;
+    // The touches this listener claimed and that have not ended; a touch is held by the dispatcher until its
+    // claims are forgotten, so an address here never names a later touch.
+    std::set<const Touch*> claimedTouches_;
 };
 
 /// Key presses and releases.

@@ -1,6 +1,8 @@
 #include "SceneFixture.h"
 #include "engine/input/EventDispatcher.h"
 
+#include <optional>
+
 using namespace engine;
 
 namespace {
@@ -8,6 +10,8 @@ namespace {
 struct ListenerBehaviour {
     bool claims = false;
     bool swallows = false;
+    /// Claims only this finger's touches and writes the finger's id after the phase.
+    std::optional<int> finger = std::nullopt;
 };
 
 } // namespace
@@ -26,13 +30,16 @@ protected:
     {
         auto* listener = EventListenerTouchOneByOne::create();
         listener->setSwallowTouches(behaviour.swallows);
-        listener->onTouchBegan = [this, name, behaviour](Touch*, Event*) {
-            log_.push_back(name + " began");
-            return behaviour.claims;
+        auto entry = [name, finger = behaviour.finger](const char* phase, const Touch* touch) {
+            return name + " " + phase + (finger ? " " + std::to_string(touch->getId()) : "");
         };
-        listener->onTouchMoved = [this, name](Touch*, Event*) { log_.push_back(name + " moved"); };
-        listener->onTouchEnded = [this, name](Touch*, Event*) { log_.push_back(name + " ended"); };
-        listener->onTouchCancelled = [this, name](Touch*, Event*) { log_.push_back(name + " cancelled"); };
+        listener->onTouchBegan = [this, entry, behaviour](Touch* touch, Event*) {
+            log_.push_back(entry("began", touch));
+            return behaviour.finger ? touch->getId() == *behaviour.finger : behaviour.claims;
+        };
+        listener->onTouchMoved = [this, entry](Touch* touch, Event*) { log_.push_back(entry("moved", touch)); };
+        listener->onTouchEnded = [this, entry](Touch* touch, Event*) { log_.push_back(entry("ended", touch)); };
+        listener->onTouchCancelled = [this, entry](Touch* touch, Event*) { log_.push_back(entry("cancelled", touch)); };
         dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
         return listener;
     }
@@ -228,4 +235,175 @@ TEST_F(InputTest, ClaimedTouchCount_CountsBeginsThatSomeListenerClaimed)
     tap();
     tap(2);
     EXPECT_EQ(dispatcher().getClaimedTouchCount(), before + 2);
+}
+
+TEST_F(InputTest, TwoFingers_EachBeginsMovesAndEndsOnItsOwn_AtTheListenerThatClaimedIt)
+{
+    addListenerNode(scene(), "one", 0, { .finger = 1 });
+    addListenerNode(scene(), "two", 1, { .finger = 2 });
+    touch(TouchPhase::Began, 1);
+    touch(TouchPhase::Began, 2);
+    touch(TouchPhase::Moved, 1);
+    touch(TouchPhase::Moved, 2);
+    touch(TouchPhase::Ended, 2);
+    touch(TouchPhase::Moved, 1);
+    touch(TouchPhase::Cancelled, 1);
+    EXPECT_EQ(log_,
+        (std::vector<std::string> { "two began 1", "one began 1", "two began 2", "one began 2", "one moved 1",
+            "two moved 2", "two ended 2", "one moved 1", "one cancelled 1" }));
+    EXPECT_EQ(dispatcher().getActiveTouchCount(), 0u);
+}
+
+TEST_F(InputTest, BeginForAFingerAlreadyDown_CancelsItsOldTouchFirst)
+{
+    addListenerNode(scene(), "first", 0, { .claims = true });
+    bool claimsAgain = false;
+    Node* node = Node::create();
+    scene().addChild(node, 1);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        log_.push_back("once began");
+        return std::exchange(claimsAgain, false);
+    };
+    listener->onTouchMoved = [&](Touch*, Event*) { log_.push_back("once moved"); };
+    listener->onTouchCancelled = [&](Touch*, Event*) { log_.push_back("once cancelled"); };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+
+    claimsAgain = true;
+    touch(TouchPhase::Began, 1, { 10, 10 });
+    // The end of that touch was lost; the finger comes down again and "once" refuses it.
+    touch(TouchPhase::Began, 1, { 30, 30 });
+    touch(TouchPhase::Moved, 1, { 40, 40 });
+    EXPECT_EQ(log_,
+        (std::vector<std::string> { "once began", "first began", "once cancelled", "first cancelled", "once began",
+            "first began", "first moved" }));
+    EXPECT_EQ(dispatcher().getActiveTouchCount(), 1u);
+}
+
+TEST_F(InputTest, MoveEndOrCancelForAFingerNotDown_ReachesNoOne)
+{
+    addListenerNode(scene(), "claims", 0, { .claims = true });
+    touch(TouchPhase::Began, 1);
+    for (TouchPhase phase : { TouchPhase::Moved, TouchPhase::Ended, TouchPhase::Cancelled }) {
+        touch(phase, 2);
+    }
+    touch(TouchPhase::Ended, 1);
+    touch(TouchPhase::Ended, 1);
+    EXPECT_EQ(log_, (std::vector<std::string> { "claims began", "claims ended" }));
+}
+
+// Callbacks that reach back into the dispatcher while it delivers.
+
+TEST_F(InputTest, ListenerRemovedAndAddedAgainFromItsCallback_IsAskedOnceAfterwards)
+{
+    Node* node = Node::create();
+    scene().addChild(node);
+    int asked = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        if (++asked == 1) {
+            dispatcher().removeEventListener(listener);
+            dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    touch(TouchPhase::Began, 1);
+    asked = 1;
+    touch(TouchPhase::Began, 2);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(dispatcher().getListenerCount(), 1u);
+}
+
+TEST_F(InputTest, CallbackThatReplacesItselfWhileRunning_KeepsWhatItHolds)
+{
+    Node* node = Node::create();
+    scene().addChild(node);
+    auto* listener = EventListenerTouchOneByOne::create();
+    const std::string held = "held by the callback, long enough not to be kept inline";
+    listener->onTouchBegan = [this, listener, held](Touch*, Event*) {
+        listener->onTouchBegan = nullptr;
+        log_.push_back(held);
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    touch(TouchPhase::Began);
+    EXPECT_EQ(log_, std::vector<std::string> { held });
+}
+
+TEST_F(InputTest, RemovingAListenerThatHoldsTheLastReferenceToANodeWithListeners_LeavesTheRestIntact)
+{
+    addListenerNode(scene(), "stays", 0, { .claims = true });
+    RefPtr<Node> loose = Node::create();
+    listen(loose, "loose", {});
+    listen(loose, "loose too", {});
+    Node* holder = Node::create();
+    scene().addChild(holder, 1);
+    auto* holding = EventListenerTouchOneByOne::create();
+    holding->onTouchBegan = [keep = loose](Touch*, Event*) { return false; };
+    dispatcher().addEventListenerWithSceneGraphPriority(holding, holder);
+    loose.reset();
+    runFrames(1);
+    dispatcher().removeEventListener(holding);
+    EXPECT_EQ(dispatcher().getListenerCount(), 1u);
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string> { "stays began", "stays moved", "stays ended" }));
+}
+
+TEST_F(InputTest, ListenerWhoseNodeIsDestroyedInItsCallback_EndsItsPartQuietly)
+{
+    addListenerNode(scene(), "below", 0, { .claims = true });
+    Node* doomed = Node::create();
+    scene().addChild(doomed, 1);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        doomed->removeFromParent();
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, doomed);
+    runFrames(1);
+    tap();
+    EXPECT_EQ(log_, (std::vector<std::string> { "below began", "below moved", "below ended" }));
+}
+
+TEST_F(InputTest, FingerEndedFromInsideItsOwnBegin_IsClaimedByNoLaterListener)
+{
+    addListenerNode(scene(), "later", 0, { .claims = true });
+    Node* node = Node::create();
+    scene().addChild(node, 1);
+    bool endsIt = true;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* touch, Event*) {
+        if (std::exchange(endsIt, false)) {
+            dispatcher().dispatchTouch(TouchPhase::Ended, touch->getId(), touch->getLocation(), &scene());
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    touch(TouchPhase::Began, 1);
+    touch(TouchPhase::Moved, 1);
+    EXPECT_TRUE(log_.empty()) << log_.front();
+    tap(1);
+    EXPECT_EQ(log_, (std::vector<std::string> { "later began", "later moved", "later ended" }));
+}
+
+TEST_F(InputTest, SceneManagerEndedByACallback_LeavesTheFramesLaterInputUndelivered)
+{
+    Node* node = Node::create();
+    scene().addChild(node);
+    int asked = 0;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        ++asked;
+        scene_.reset();
+        manager().end();
+        return true;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    dispatcher().queueTouch(TouchPhase::Began, 1, { 10, 10 });
+    dispatcher().queueTouch(TouchPhase::Began, 2, { 10, 10 });
+    dispatcher().queueKey(KeyCode::Back, false);
+    runFrames(1);
+    EXPECT_EQ(asked, 1);
 }
