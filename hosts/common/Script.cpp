@@ -131,9 +131,10 @@ private:
     void refuseUnknownKeys()
     {
         for (const auto& [key, value] : object_.asObject()) {
+            const bool isTouch = event_.kind == ScriptEvent::Kind::Touch;
             const bool known = key == "at" || key == kindKey_
-                || (event_.kind == ScriptEvent::Kind::Touch
-                    && (key == "x" || key == "y" || key == "node" || key == "texture"));
+                || (isTouch && (key == "x" || key == "y" || key == "node" || key == "texture"))
+                || ((isTouch || event_.kind == ScriptEvent::Kind::Drag) && key == "id");
             if (!known) {
                 complain("unknown key " + quoted(key) + " in a " + kindKey_ + " event");
                 return;
@@ -172,6 +173,21 @@ private:
     static bool isFiniteNumber(const JsonValue* value)
     {
         return value && value->isNumber() && std::isfinite(value->asNumber());
+    }
+
+    // The finger of a touch or drag: 0 unless the line names one.
+    bool readTouchId(const JsonValue* id)
+    {
+        if (!id) {
+            return true;
+        }
+        const bool whole
+            = id->isNumber() && std::isfinite(id->asNumber()) && std::trunc(id->asNumber()) == id->asNumber();
+        if (!whole || id->asNumber() < 0 || id->asNumber() > Script::kMaxTouchId) {
+            return complain("\"id\" must be a whole number from 0 to " + std::to_string(Script::kMaxTouchId));
+        }
+        event_.touchId = int(id->asNumber());
+        return true;
     }
 
     bool readPath(const JsonValue& value, const std::string& what, TouchTarget& target)
@@ -216,6 +232,9 @@ private:
             return;
         }
         event_.phase = found->phase;
+        if (!readTouchId(object_.find("id"))) {
+            return;
+        }
 
         const JsonValue* x = object_.find("x");
         const JsonValue* y = object_.find("y");
@@ -275,10 +294,20 @@ private:
             return;
         }
         for (const auto& [key, value] : drag.asObject()) {
-            if (key != "from" && key != "to" && key != "seconds") {
+            if (key != "from" && key != "to" && key != "seconds" && key != "id") {
                 complain("unknown key " + quoted(key) + " in a drag");
                 return;
             }
+        }
+        // The finger may be named beside "drag", as for a touch, or inside it, beside "seconds".
+        const JsonValue* lineId = object_.find("id");
+        const JsonValue* dragId = drag.find("id");
+        if (lineId && dragId) {
+            complain("a drag names its \"id\" once");
+            return;
+        }
+        if (!readTouchId(lineId ? lineId : dragId)) {
+            return;
         }
         if (!readDragEnd(drag, "from", event_.target) || !readDragEnd(drag, "to", event_.to)) {
             return;

@@ -25,6 +25,8 @@ class Script {
 public:
     /// The latest "at" and the longest drag a script may ask for (a day), so a typo cannot run forever.
     static constexpr double kMaxSeconds = 86400;
+    /// The highest finger id, as a phone numbers its pointers.
+    static constexpr int kMaxTouchId = 31;
 
     /// The events, or nothing with `error` describing the first malformed line.
     static std::optional<Script> parse(std::string_view text, ScriptError& error);

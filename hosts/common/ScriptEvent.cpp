@@ -10,7 +10,7 @@ std::string describeTarget(const TouchTarget& target)
     engine::JsonWriter writer;
     switch (target.kind) {
     case TouchTarget::Kind::None:
-        return "the touch's last point";
+        return "the finger's last point";
     case TouchTarget::Kind::Point:
         writer.beginArray().value(shortestDouble(target.point.x)).value(shortestDouble(target.point.y)).endArray();
         break;

@@ -10,7 +10,7 @@
 namespace host {
 
 /// Where a touch lands: a world point, the centre of a node found by its path of names, or the centre of
-/// the first visible node showing a picture. `None` (move, end, cancel only) stays where the touch last was.
+/// the first visible node showing a picture. `None` (move, end, cancel only) stays where its finger last was.
 struct TouchTarget {
     enum class Kind { None, Point, NodePath, Texture };
     Kind kind = Kind::None;
@@ -37,6 +37,8 @@ struct ScriptEvent {
 
     /// Touch: its phase and target; Drag: `target` is where it starts, `to` where it ends.
     engine::TouchPhase phase = engine::TouchPhase::Began;
+    /// Touch and Drag: the finger, numbered as a phone numbers its pointers.
+    int touchId = 0;
     TouchTarget target;
     TouchTarget to;
     /// Drag: how long the finger takes from start to end.

@@ -35,10 +35,10 @@ void ScriptRecorder::writeLine(const std::string& line)
     }
 }
 
-void ScriptRecorder::touch(engine::TouchPhase phase, double at, engine::Vec2 point)
+void ScriptRecorder::touch(engine::TouchPhase phase, double at, engine::Vec2 point, int touchId)
 {
     auto writer = startLine(at);
-    writer.key("touch").value(touchPhaseName(phase));
+    writer.key("touch").value(touchPhaseName(phase)).key("id").value(touchId);
     writer.key("x").value(shortestDouble(point.x)).key("y").value(shortestDouble(point.y)).endObject();
     writeLine(writer.str());
 }

@@ -18,8 +18,8 @@ public:
 
     bool isOpen() const { return file_.is_open() && file_.good(); }
 
-    /// A touch at a world point.
-    void touch(engine::TouchPhase phase, double at, engine::Vec2 point);
+    /// A touch of a finger at a world point.
+    void touch(engine::TouchPhase phase, double at, engine::Vec2 point, int touchId);
     /// A key by its script name; only "back" exists.
     void key(double at, std::string_view name);
     void background(double at);

@@ -280,9 +280,11 @@ void DesktopHost::touch(engine::TouchPhase phase, engine::Vec2 point, double at)
     if (phase != engine::TouchPhase::Moved) {
         flushPendingMove(at);
     }
-    engine::EventDispatcher::getInstance().queueTouch(phase, 0, point);
+    // One mouse, one finger.
+    constexpr int kMouseFinger = 0;
+    engine::EventDispatcher::getInstance().queueTouch(phase, kMouseFinger, point);
     if (recorder_) {
-        recorder_->touch(phase, at, point);
+        recorder_->touch(phase, at, point, kMouseFinger);
     }
 }
 

@@ -117,30 +117,36 @@ void HeadlessHost::stepFrame()
     engine::PngWriteQueue::getInstance().waitUntilIdle();
 }
 
-void HeadlessHost::touch(engine::TouchPhase phase, engine::Vec2 point)
+void HeadlessHost::touch(engine::TouchPhase phase, engine::Vec2 point, int touchId)
 {
     stampNextFrame();
-    queueTouch(phase, point);
+    queueTouch(phase, point, touchId);
 }
 
-void HeadlessHost::queueTouch(engine::TouchPhase phase, engine::Vec2 point)
+engine::Vec2 HeadlessHost::getLastTouchPoint(int touchId) const
 {
-    lastTouchPoint_ = point;
-    engine::EventDispatcher::getInstance().queueTouch(phase, 0, point);
+    const auto last = lastTouchPoints_.find(touchId);
+    return last == lastTouchPoints_.end() ? engine::Vec2() : last->second;
 }
 
-void HeadlessHost::drag(engine::Vec2 from, engine::Vec2 to, double seconds)
+void HeadlessHost::queueTouch(engine::TouchPhase phase, engine::Vec2 point, int touchId)
+{
+    lastTouchPoints_[touchId] = point;
+    engine::EventDispatcher::getInstance().queueTouch(phase, touchId, point);
+}
+
+void HeadlessHost::drag(engine::Vec2 from, engine::Vec2 to, double seconds, int touchId)
 {
     stampNextFrame();
     const double interval = engine::SceneManager::getInstance().getAnimationInterval();
     const auto frames = static_cast<unsigned>(std::llround(seconds / interval));
-    queueTouch(engine::TouchPhase::Began, from);
+    queueTouch(engine::TouchPhase::Began, from, touchId);
     if (frames == 0) {
-        queueTouch(engine::TouchPhase::Moved, to);
-        queueTouch(engine::TouchPhase::Ended, to);
+        queueTouch(engine::TouchPhase::Moved, to, touchId);
+        queueTouch(engine::TouchPhase::Ended, to, touchId);
         return;
     }
-    drags_.push_back({ from, to, frame_ + 1, frames });
+    drags_.push_back({ from, to, frame_ + 1, frames, touchId });
 }
 
 void HeadlessHost::advanceDrags()
@@ -150,9 +156,10 @@ void HeadlessHost::advanceDrags()
             continue;
         }
         const auto done = static_cast<unsigned>(frame_ - drag.beginFrame);
-        queueTouch(engine::TouchPhase::Moved, drag.from + (drag.to - drag.from) * (float(done) / float(drag.frames)));
+        queueTouch(engine::TouchPhase::Moved, drag.from + (drag.to - drag.from) * (float(done) / float(drag.frames)),
+            drag.touchId);
         if (done == drag.frames) {
-            queueTouch(engine::TouchPhase::Ended, drag.to);
+            queueTouch(engine::TouchPhase::Ended, drag.to, drag.touchId);
         }
     }
     std::erase_if(drags_, [this](const Drag& drag) { return frame_ >= drag.beginFrame + drag.frames; });
@@ -192,12 +199,12 @@ void HeadlessHost::reportBanner()
 
 engine::Scene* HeadlessHost::getRunningScene() const { return engine::SceneManager::getInstance().getRunningScene(); }
 
-std::optional<engine::Vec2> HeadlessHost::resolve(const TouchTarget& target) const
+std::optional<engine::Vec2> HeadlessHost::resolve(const TouchTarget& target, int touchId) const
 {
     engine::Node* node = nullptr;
     switch (target.kind) {
     case TouchTarget::Kind::None:
-        return lastTouchPoint_;
+        return getLastTouchPoint(touchId);
     case TouchTarget::Kind::Point:
         return target.point;
     case TouchTarget::Kind::NodePath:

@@ -8,6 +8,7 @@
 #include "hosts/headless/LogCapture.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,12 +50,13 @@ public:
     /// set), without the wait for the frame's picture writes, which a host with a window does not wait for.
     double getLastFrameWorkSeconds() const { return lastFrameWorkSeconds_; }
 
-    /// One finger (touch id 0), delivered in the next frame; the point is remembered as the touch's last.
-    void touch(engine::TouchPhase phase, engine::Vec2 point);
-    engine::Vec2 getLastTouchPoint() const { return lastTouchPoint_; }
-    /// A drag with the same finger: begins at `from` in the next frame, moves once in every frame after it and
-    /// ends at `to` in the frame `seconds` later (rounded to whole frames; 0 moves and ends in the first frame).
-    void drag(engine::Vec2 from, engine::Vec2 to, double seconds);
+    /// A touch of one finger, delivered in the next frame; the point is remembered as that finger's last.
+    void touch(engine::TouchPhase phase, engine::Vec2 point, int touchId = 0);
+    /// Where the finger last touched; (0, 0) for one never seen.
+    engine::Vec2 getLastTouchPoint(int touchId = 0) const;
+    /// A drag of one finger: begins at `from` in the next frame, moves once in every frame after it and ends at
+    /// `to` in the frame `seconds` later (rounded to whole frames; 0 moves and ends in the first frame).
+    void drag(engine::Vec2 from, engine::Vec2 to, double seconds, int touchId = 0);
     /// Whether a drag has not ended yet.
     bool isDragging() const { return !drags_.empty(); }
     /// A key pressed and released in the next frame.
@@ -65,9 +67,9 @@ public:
     void reportBanner();
 
     engine::Scene* getRunningScene() const;
-    /// Where a target lands now: its point, the centre of its node, or the touch's last point for None.
+    /// Where a target lands now: its point, the centre of its node, or the finger's last point for None.
     /// Nothing when its node or picture is not found in the running scene.
-    std::optional<engine::Vec2> resolve(const TouchTarget& target) const;
+    std::optional<engine::Vec2> resolve(const TouchTarget& target, int touchId = 0) const;
 
     /// The state dump of this moment.
     std::string dumpJson() const;
@@ -90,12 +92,13 @@ private:
         engine::Vec2 to;
         uint64_t beginFrame = 0;
         unsigned frames = 0;
+        int touchId = 0;
     };
 
     double clock() const;
     // Input and the game's hooks belong to the frame that follows; so do the log lines and calls they cause.
     void stampNextFrame();
-    void queueTouch(engine::TouchPhase phase, engine::Vec2 point);
+    void queueTouch(engine::TouchPhase phase, engine::Vec2 point, int touchId);
     void advanceDrags();
 
     std::unique_ptr<LogCapture> log_;
@@ -109,7 +112,8 @@ private:
     double time_ = 0;
     double stampTime_ = 0;
     double lastFrameWorkSeconds_ = 0;
-    engine::Vec2 lastTouchPoint_;
+    // Ids are bounded by the script's rules, so this stays small.
+    std::map<int, engine::Vec2> lastTouchPoints_;
     std::vector<Drag> drags_;
 };
 

@@ -39,12 +39,12 @@ bool ScriptRunner::playBeforeFrame(const ScriptEvent& event, std::string& error)
 {
     switch (event.kind) {
     case ScriptEvent::Kind::Touch: {
-        const auto point = host_.resolve(event.target);
+        const auto point = host_.resolve(event.target, event.touchId);
         if (!point) {
             error = failure(event, notFound(event.target));
             return false;
         }
-        host_.touch(event.phase, *point);
+        host_.touch(event.phase, *point, event.touchId);
         return true;
     }
     case ScriptEvent::Kind::Drag: {
@@ -54,7 +54,7 @@ bool ScriptRunner::playBeforeFrame(const ScriptEvent& event, std::string& error)
             error = failure(event, notFound(from ? event.to : event.target));
             return false;
         }
-        host_.drag(*from, *to, event.seconds);
+        host_.drag(*from, *to, event.seconds, event.touchId);
         return true;
     }
     case ScriptEvent::Kind::Key:

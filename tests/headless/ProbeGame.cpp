@@ -34,7 +34,7 @@ engine::Scene* makeProbeScene(ProbeGame& probe)
     layer->addChild(picture);
 
     auto record = [&probe](engine::TouchPhase phase, engine::Touch* touch) {
-        probe.received.push_back({ host::touchPhaseName(phase), currentFrame(), touch->getLocation() });
+        probe.received.push_back({ host::touchPhaseName(phase), currentFrame(), touch->getLocation(), touch->getId() });
     };
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->onTouchBegan = [record, button](engine::Touch* touch, engine::Event*) {

@@ -16,6 +16,7 @@ struct ProbeGame {
         std::string what; ///< "begin", "move", "end", "cancel", "key", "background", "foreground", "banner"
         uint64_t frame = 0; ///< the scene manager's frame count when it arrived
         engine::Vec2 point;
+        int finger = 0; ///< the touch's id
     };
 
     static constexpr const char* kPicture = "probe/picture.png";

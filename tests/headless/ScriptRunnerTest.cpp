@@ -121,6 +121,24 @@ TEST_F(ScriptRunnerTest, TouchWithoutAPoint_StaysWhereTheTouchLastWas)
     }
 }
 
+TEST_F(ScriptRunnerTest, TwoFingers_EachStaysWhereItLastWas_AndADragKeepsItsFinger)
+{
+    ASSERT_EQ(play(R"({"at":0.1,"touch":"begin","x":10,"y":20}
+{"at":0.1,"touch":"begin","id":1,"x":500,"y":600}
+{"at":0.2,"touch":"move","x":30,"y":40}
+{"at":0.3,"touch":"end","id":1}
+{"at":0.3,"touch":"end"}
+{"at":0.4,"drag":{"from":[1,2],"to":[3,4],"seconds":0},"id":2})"),
+        "");
+    std::vector<std::pair<int, engine::Vec2>> fingers;
+    for (const auto& item : probe_.received) {
+        fingers.emplace_back(item.finger, item.point);
+    }
+    EXPECT_EQ(fingers,
+        (std::vector<std::pair<int, engine::Vec2>> { { 0, { 10, 20 } }, { 1, { 500, 600 } }, { 0, { 30, 40 } },
+            { 1, { 500, 600 } }, { 0, { 30, 40 } }, { 2, { 1, 2 } }, { 2, { 3, 4 } }, { 2, { 3, 4 } } }));
+}
+
 TEST_F(ScriptRunnerTest, DragBeginsThenMovesEveryFrameThenEndsAtItsTarget)
 {
     ASSERT_EQ(play(R"({"at":0.5,"drag":{"from":[100,100],"to":[160,400],"seconds":0.1}})"), "");

@@ -74,6 +74,22 @@ TEST(Script, ReadsEveryEventKind)
     EXPECT_DOUBLE_EQ(script.getLastEventTime(), 9.0);
 }
 
+TEST(Script, ReadsEachTouchAndDragsFinger_AndFingerZeroWhereNoneIsNamed)
+{
+    const Script script = parseOrFail(R"({"at":0,"touch":"begin","x":1,"y":2}
+{"at":0,"touch":"begin","id":1,"x":3,"y":4}
+{"at":0,"touch":"end","id":31}
+{"at":0,"touch":"cancel","id":2e0}
+{"at":0,"drag":{"from":[0,0],"to":[1,1],"seconds":0}}
+{"at":0,"drag":{"from":[0,0],"to":[1,1],"seconds":0},"id":3}
+{"at":0,"drag":{"from":[0,0],"to":[1,1],"seconds":0,"id":4}})");
+    std::vector<int> fingers;
+    for (const ScriptEvent& event : script.getEvents()) {
+        fingers.push_back(event.touchId);
+    }
+    EXPECT_EQ(fingers, (std::vector<int> { 0, 1, 31, 2, 0, 3, 4 }));
+}
+
 TEST(Script, SkipsBlankLines_AndKeepsTheirNumbers)
 {
     const Script script = parseOrFail("\n  \r\n{\"at\":0,\"quit\":true}\r\n\n");
@@ -129,6 +145,15 @@ TEST(Script, RefusesMalformedLines_WithTheirLineNumber)
         { R"({"at":1,"drag":{"from":{"node":["a"]},"to":[1,2],"seconds":1}})", "only \"texture\"" },
         { R"({"at":1,"drag":{"from":7,"to":[1,2],"seconds":1}})", "a point" },
         { R"({"at":1,"drag":{"from":[1,2],"to":[1,2],"seconds":1,"ease":1}})", "unknown key \"ease\"" },
+        { R"({"at":1,"touch":"begin","id":"1","x":1,"y":2})", "\"id\" must be a whole number from 0 to 31" },
+        { R"({"at":1,"touch":"begin","id":1.5,"x":1,"y":2})", "\"id\" must be a whole number" },
+        { R"({"at":1,"touch":"begin","id":-1,"x":1,"y":2})", "\"id\" must be a whole number" },
+        { R"({"at":1,"touch":"end","id":32})", "\"id\" must be a whole number" },
+        { R"({"at":1,"touch":"end","id":1e300})", "\"id\" must be a whole number" },
+        { R"({"at":1,"touch":"end","id":null})", "\"id\" must be a whole number" },
+        { R"({"at":1,"drag":{"from":[1,2],"to":[1,2],"seconds":1,"id":[1]}})", "\"id\" must be a whole number" },
+        { R"({"at":1,"drag":{"from":[1,2],"to":[1,2],"seconds":1,"id":1},"id":1})", "\"id\" once" },
+        { R"({"at":1,"key":"back","id":1})", "unknown key \"id\"" },
     };
     for (const auto& testCase : cases) {
         // Good lines around the bad one: the error must name the bad line, the third.

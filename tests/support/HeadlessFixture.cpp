@@ -34,25 +34,25 @@ void HeadlessFixture::stepSeconds(double seconds)
     stepFrames(int(std::lround(seconds / interval)));
 }
 
-void HeadlessFixture::touchBegin(engine::Vec2 point)
+void HeadlessFixture::touchBegin(engine::Vec2 point, int finger)
 {
-    host_->touch(engine::TouchPhase::Began, point);
+    host_->touch(engine::TouchPhase::Began, point, finger);
     stepFrames(1);
 }
 
-void HeadlessFixture::touchMove(engine::Vec2 point)
+void HeadlessFixture::touchMove(engine::Vec2 point, int finger)
 {
-    host_->touch(engine::TouchPhase::Moved, point);
+    host_->touch(engine::TouchPhase::Moved, point, finger);
     stepFrames(1);
 }
 
-void HeadlessFixture::touchEnd(engine::Vec2 point)
+void HeadlessFixture::touchEnd(engine::Vec2 point, int finger)
 {
-    host_->touch(engine::TouchPhase::Ended, point);
+    host_->touch(engine::TouchPhase::Ended, point, finger);
     stepFrames(1);
 }
 
-void HeadlessFixture::touchEnd() { touchEnd(host_->getLastTouchPoint()); }
+void HeadlessFixture::touchEnd(int finger) { touchEnd(host_->getLastTouchPoint(finger), finger); }
 
 void HeadlessFixture::tap(engine::Vec2 point)
 {

@@ -38,11 +38,12 @@ protected:
     /// As many whole frames as the seconds take, rounded to the nearest.
     void stepSeconds(double seconds);
 
-    void touchBegin(engine::Vec2 point);
-    void touchMove(engine::Vec2 point);
-    void touchEnd(engine::Vec2 point);
-    /// Ends where the touch last was.
-    void touchEnd();
+    /// `finger` is the touch id; 0 is the one finger most tests need.
+    void touchBegin(engine::Vec2 point, int finger = 0);
+    void touchMove(engine::Vec2 point, int finger = 0);
+    void touchEnd(engine::Vec2 point, int finger = 0);
+    /// Ends where the finger last was.
+    void touchEnd(int finger = 0);
     /// Begin, one frame, end, one frame.
     void tap(engine::Vec2 point);
     /// A tap at the centre of the node on the path; false (and no touch) when there is no such node.
