@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kStartScreen = 0;
+constexpr int kSecondFinger = 1;
 constexpr int kNoPlace = -1;
 // Rooms in the order the next arrows lead through them.
 constexpr std::array<int, 4> kPlayOrder = { 2, 1, 3, 4 };
@@ -137,12 +138,9 @@ void Monkey::planGesture(const std::vector<MonkeyTarget>& targets)
     const engine::Vec2 from = target ? pointIn(target->box) : anyPoint();
     // Item icons are mostly tapped, as their lists ask.
     const double shape = target && target->kind == TargetKind::Cell && chance(0.5) ? 0 : uniform(0, 1);
-    if (shape < 0.45) {
-        planTouch(engine::TouchPhase::Began, 0, from);
-        planTouch(engine::TouchPhase::Ended, frames(1, 8), from);
-    } else if (shape < 0.6) {
-        planTouch(engine::TouchPhase::Began, 0, from);
-        planTouch(engine::TouchPhase::Ended, frames(15, 90), from);
+    if (shape < 0.6) {
+        const unsigned hold = shape < 0.45 ? frames(1, 8) : frames(15, 90);
+        planPress(from, hold, maybeSecondFinger(targets, hold));
     } else if (shape < 0.88) {
         const engine::Size window = host_.getWindowSize();
         const MonkeyTarget* other = pickTarget(targets);
@@ -154,12 +152,60 @@ void Monkey::planGesture(const std::vector<MonkeyTarget>& targets)
         } else {
             to = other && chance(0.35) ? pointIn(other->box) : anyPoint();
         }
-        planStroke(from, to, chance(0.5) ? frames(0, 20) : 0, frames(6, 90), chance(0.05));
+        const unsigned moveFrames = frames(6, 90);
+        planStroke(from, to, chance(0.5) ? frames(0, 20) : 0, moveFrames, chance(0.05),
+            maybeSecondFinger(targets, moveFrames));
     } else {
         // Mostly one way during a visit, so that the shelf's far pages come up too.
         const bool leftwards = chance(0.8) == swipeLeftwards_;
         const float sideways = float(uniform(150, 600)) * (leftwards ? -1.f : 1.f);
-        planStroke(from, from + engine::Vec2(sideways, float(uniform(-30, 30))), 0, frames(3, 15), false);
+        planStroke(from, from + engine::Vec2(sideways, float(uniform(-30, 30))), 0, frames(3, 15), false, {});
+    }
+}
+
+std::optional<Monkey::SecondFinger> Monkey::maybeSecondFinger(
+    const std::vector<MonkeyTarget>& targets, unsigned gestureFrames)
+{
+    if (!chance(0.12)) {
+        return std::nullopt;
+    }
+    const engine::Size window = host_.getWindowSize();
+    const MonkeyTarget* target = chance(0.6) ? pickTarget(targets) : nullptr;
+    SecondFinger second;
+    second.point = target
+        ? pointIn(target->box)
+        : pointIn(engine::Rect(window.width * 0.25f, window.height * 0.3f, window.width * 0.5f, window.height * 0.5f));
+    second.downAt = frames(1, gestureFrames);
+    second.upAt = second.downAt + frames(1, gestureFrames + 10);
+    return second;
+}
+
+void Monkey::planPress(engine::Vec2 point, unsigned holdFrames, const std::optional<SecondFinger>& second)
+{
+    planTouch(engine::TouchPhase::Began, 0, point);
+    bool secondDown = false;
+    for (unsigned frame = 1; frame <= holdFrames; ++frame) {
+        lastPlannedFrame_ += 1;
+        planSecondFinger(second, frame, secondDown);
+    }
+    planTouch(engine::TouchPhase::Ended, 0, point);
+    if (secondDown) {
+        planTouch(engine::TouchPhase::Ended, second->upAt - holdFrames, second->point, kSecondFinger);
+    }
+}
+
+void Monkey::planSecondFinger(const std::optional<SecondFinger>& second, unsigned frame, bool& down)
+{
+    if (!second) {
+        return;
+    }
+    if (frame == second->downAt) {
+        planTouch(engine::TouchPhase::Began, 0, second->point, kSecondFinger);
+        down = true;
+    }
+    if (down && frame == second->upAt) {
+        planTouch(engine::TouchPhase::Ended, 0, second->point, kSecondFinger);
+        down = false;
     }
 }
 
@@ -176,7 +222,8 @@ void Monkey::planProbe(const std::vector<MonkeyTarget>& targets)
     planTouch(engine::TouchPhase::Ended, 2, point);
 }
 
-void Monkey::planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames, unsigned moveFrames, bool cancel)
+void Monkey::planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames, unsigned moveFrames, bool cancel,
+    const std::optional<SecondFinger>& second)
 {
     const engine::Size window = host_.getWindowSize();
     to.x = std::clamp(to.x, 0.f, window.width - 1);
@@ -187,6 +234,7 @@ void Monkey::planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames,
     const double interruption = uniform(0, 1);
     planTouch(engine::TouchPhase::Began, 0, from);
     lastPlannedFrame_ += holdFrames;
+    bool secondDown = false;
     for (unsigned step = 1; step <= moveFrames; ++step) {
         const float done = float(step) / float(moveFrames);
         engine::Vec2 point = from + (to - from) * done;
@@ -194,30 +242,37 @@ void Monkey::planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames,
             point = point + engine::Vec2(float(uniform(-4, 4)), float(uniform(-4, 4)));
         }
         planTouch(engine::TouchPhase::Moved, 1, point);
+        planSecondFinger(second, step, secondDown);
         if (step != interruptAt) {
             continue;
         }
         if (interruption < 0.5) {
             plan(InputKind::Background, 0);
             planTouch(engine::TouchPhase::Cancelled, 0, point);
+            if (secondDown) {
+                planTouch(engine::TouchPhase::Cancelled, 0, second->point, kSecondFinger);
+            }
             plan(InputKind::Foreground, frames(10, 120));
             return;
         }
         plan(interruption < 0.75 ? InputKind::Banner : InputKind::BackKey, 0);
     }
     planTouch(cancel ? engine::TouchPhase::Cancelled : engine::TouchPhase::Ended, 0, to);
+    if (secondDown) {
+        planTouch(engine::TouchPhase::Ended, second->upAt - moveFrames, second->point, kSecondFinger);
+    }
 }
 
-void Monkey::planTouch(engine::TouchPhase phase, unsigned afterFrames, engine::Vec2 point)
+void Monkey::planTouch(engine::TouchPhase phase, unsigned afterFrames, engine::Vec2 point, int finger)
 {
     lastPlannedFrame_ += afterFrames;
-    pending_.push_back({ lastPlannedFrame_, InputKind::Touch, phase, point });
+    pending_.push_back({ lastPlannedFrame_, InputKind::Touch, phase, point, finger });
 }
 
 void Monkey::plan(InputKind kind, unsigned afterFrames)
 {
     lastPlannedFrame_ += afterFrames;
-    pending_.push_back({ lastPlannedFrame_, kind, engine::TouchPhase::Began, {} });
+    pending_.push_back({ lastPlannedFrame_, kind, engine::TouchPhase::Began, {}, 0 });
 }
 
 void Monkey::deliverDue()
@@ -229,9 +284,9 @@ void Monkey::deliverDue()
         pending_.pop_front();
         switch (input.kind) {
         case InputKind::Touch:
-            host_.touch(input.phase, input.point);
+            host_.touch(input.phase, input.point, input.finger);
             if (script_) {
-                script_->touch(input.phase, at, input.point);
+                script_->touch(input.phase, at, input.point, input.finger);
             }
             break;
         case InputKind::BackKey:

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ struct MonkeyResult {
 /// running scene (tools, list cells and menu buttons weigh most; arrows, home and refresh once the monkey has
 /// stayed a while), and now and then anywhere, the back key, going to the background and back, and a banner
 /// report. It watches for a game that takes no touch any more and for memory that grows from one visit of a
-/// place to the next. One finger, one gesture at a time.
+/// place to the next. One gesture at a time; now and then a second finger comes down during it, as small
+/// children's do, on another target or on the girl.
 class Monkey {
 public:
     Monkey(host::HeadlessHost& host, MonkeyOptions options);
@@ -60,13 +62,26 @@ private:
         InputKind kind = InputKind::Touch;
         engine::TouchPhase phase = engine::TouchPhase::Began;
         engine::Vec2 point;
+        int finger = 0;
+    };
+    /// A second finger during a gesture: where it lands and when it comes down and lifts, in frames of the
+    /// gesture's first finger (a lift past the gesture's end comes after that end).
+    struct SecondFinger {
+        engine::Vec2 point;
+        unsigned downAt = 0;
+        unsigned upAt = 0;
     };
 
     void planNext();
     void planGesture(const std::vector<MonkeyTarget>& targets);
     void planProbe(const std::vector<MonkeyTarget>& targets);
-    void planTouch(engine::TouchPhase phase, unsigned afterFrames, engine::Vec2 point);
-    void planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames, unsigned moveFrames, bool cancel);
+    std::optional<SecondFinger> maybeSecondFinger(const std::vector<MonkeyTarget>& targets, unsigned gestureFrames);
+    void planTouch(engine::TouchPhase phase, unsigned afterFrames, engine::Vec2 point, int finger = 0);
+    void planPress(engine::Vec2 point, unsigned holdFrames, const std::optional<SecondFinger>& second);
+    /// The second finger's begin or end due at this frame of the gesture; `down` follows it.
+    void planSecondFinger(const std::optional<SecondFinger>& second, unsigned frame, bool& down);
+    void planStroke(engine::Vec2 from, engine::Vec2 to, unsigned holdFrames, unsigned moveFrames, bool cancel,
+        const std::optional<SecondFinger>& second);
     void plan(InputKind kind, unsigned afterFrames);
     void deliverDue();
     void observe();
