@@ -195,11 +195,23 @@ void ButtonMediator::scrollByFinger(engine::Touch* touch)
 
 bool ButtonMediator::onTouchBegan(engine::Touch* touch, engine::Event*)
 {
-    gestureTouch_ = touch;
     engine::log("on77");
     if (getClickTargetNode() || getDropTargetNode()) {
         return false;
     }
+    const bool claimed = beginGesture(touch);
+    // The gesture is the touch that pressed its node: another finger, refused or taken by the menu, must never
+    // pick the tool up, move it or end it.
+    if (getClickTargetNode()) {
+        gestureTouch_ = touch;
+    }
+    return claimed;
+}
+
+bool ButtonMediator::isGestureTouch(const engine::Touch* touch) const { return touch == gestureTouch_.get(); }
+
+bool ButtonMediator::beginGesture(engine::Touch* touch)
+{
     const RoomHostHooks::RoomMenu host = RoomHostHooks::getRoomMenu();
     if (RoomHostHooks::offerToMenu(host.menu, touch, false, host.showPrevious, host.showNext)) {
         return true;
@@ -293,6 +305,9 @@ bool ButtonMediator::pressTool(Node* tool)
 
 void ButtonMediator::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
+    if (!isGestureTouch(touch)) {
+        return;
+    }
     const Vec2 point = touch->getLocation();
     if (point.x != beginPoint_.x && point.y != beginPoint_.y) {
         moved_ = true;
@@ -322,9 +337,19 @@ void ButtonMediator::onTouchMoved(engine::Touch* touch, engine::Event*)
     scrollByFinger(touch);
 }
 
-void ButtonMediator::onTouchEnded(engine::Touch* touch, engine::Event*) { touchEnd(touch); }
+void ButtonMediator::onTouchEnded(engine::Touch* touch, engine::Event*)
+{
+    if (isGestureTouch(touch)) {
+        touchEnd(touch);
+    }
+}
 
-void ButtonMediator::onTouchCancelled(engine::Touch* touch, engine::Event*) { touchEnd(touch); }
+void ButtonMediator::onTouchCancelled(engine::Touch* touch, engine::Event*)
+{
+    if (isGestureTouch(touch)) {
+        touchEnd(touch);
+    }
+}
 
 void ButtonMediator::touchEnd(engine::Touch* touch)
 {

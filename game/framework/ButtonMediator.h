@@ -39,7 +39,8 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
-    /// Touch end and cancel: ends a drag, snaps the strip, and handles a tap (a hop) or clears the click target.
+    /// Touch end and cancel of the gesture's touch: ends a drag, snaps the strip, and handles a tap (a hop) or
+    /// clears the click target. Moves and ends of other fingers leave the gesture alone.
     void touchEnd(engine::Touch* touch);
 
     /// The start-up preview: the strip scrolls in 3 s from the last page to the first; the dots appear.
@@ -74,6 +75,9 @@ protected:
     ~ButtonMediator() override = default;
 
 private:
+    /// Touch begin once no gesture, hop or fly-back is under way: the menu, then the shelf.
+    bool beginGesture(engine::Touch* touch);
+    bool isGestureTouch(const engine::Touch* touch) const;
     engine::Node* findStrip() const;
     engine::Node* findTouchedTool(engine::Node* strip, const engine::Vec2& point) const;
     bool pressTool(engine::Node* tool);
@@ -81,7 +85,8 @@ private:
     void scrollByFinger(engine::Touch* touch);
 
     int currentPage_ = 0;
-    // Retained: the hold timer reads it after the touch may have ended.
+    // The touch whose begin set the click target. Retained: the hold timer reads it, and a later touch must
+    // not be taken for it at the same address.
     engine::RefPtr<engine::Touch> gestureTouch_;
     bool moved_ = true;
     engine::Layer* dotsLayer_ = nullptr;

@@ -267,6 +267,60 @@ TEST_F(FrameworkGestureTest, HoldTimer_SurvivesASecondFingerThatLifted)
     EXPECT_NE(shelf().getDropIcon(), nullptr);
 }
 
+TEST_F(FrameworkGestureTest, SecondFingerDuringTheHold_LeavesThePickUpToTheFingerOnTheTool)
+{
+    openShelf();
+    const Vec2 start = centreOf("pencil1");
+    touchBegin(start);
+    touchBegin({ 400, 600 }, 1);
+    stepFrames(kHoldFrames - 2);
+    ASSERT_EQ(shelf().getDropTargetNode(), &node("pencil1"));
+    EXPECT_EQ(shelf().getDropIcon()->getPosition(), start);
+    touchMove(start + Vec2(0, 80));
+    EXPECT_EQ(shelf().getDropIcon()->getPosition(), start + Vec2(0, 80));
+}
+
+// A finger the menu took is the shelf's too (it claimed it), but it is no part of the tool's gesture.
+class FrameworkMenuFingerTest : public FrameworkShelfTest {
+protected:
+    static constexpr Vec2 kOnTheMenu { 50, 950 };
+    void SetUp() override
+    {
+        FrameworkShelfTest::SetUp();
+        RoomHostHooks::menuButton
+            = [](MenuLayer*, engine::Touch* touch, bool, bool, bool) { return touch->getLocation().y > 900; };
+    }
+};
+
+TEST_F(FrameworkMenuFingerTest, MenuFingerThatWanders_KeepsTheHoldOfTheOther)
+{
+    openShelf();
+    const Vec2 start = centreOf("pencil1");
+    touchBegin(kOnTheMenu, 1);
+    touchBegin(start);
+    touchMove(kOnTheMenu + Vec2(300, -10), 1);
+    EXPECT_FLOAT_EQ(strip()->getPositionX(), 0) << "the menu finger does not scroll the shelf";
+    stepFrames(kHoldFrames);
+    ASSERT_EQ(shelf().getDropTargetNode(), &node("pencil1"));
+    EXPECT_EQ(shelf().getDropIcon()->getPosition(), start);
+}
+
+TEST_F(FrameworkMenuFingerTest, MenuFingerThatLifts_LeavesTheDragInTheOtherHand)
+{
+    openShelf();
+    const Vec2 start = centreOf("pencil1");
+    touchBegin(kOnTheMenu, 1);
+    holdToDrag("pencil1");
+    ASSERT_EQ(shelf().getDropTargetNode(), &node("pencil1"));
+    touchEnd(1);
+    stepFrames(kFlyBackFrames);
+    EXPECT_EQ(shelf().getDropTargetNode(), &node("pencil1"));
+    EXPECT_FALSE(node("pencil1").isVisible()) << "the pencil is still in the hand";
+    touchMove(start + Vec2(0, 100));
+    touchEnd();
+    EXPECT_EQ(shelf().hooks, (std::vector<std::string> { "autoDrop", "dropBegin", "dropMove", "dropEnd" }));
+}
+
 TEST_F(FrameworkGestureTest, Menu_IsOfferedEveryTouchBeginFirst)
 {
     struct Offer {

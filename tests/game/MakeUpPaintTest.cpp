@@ -86,6 +86,21 @@ TEST_F(MakeUpPaintTest, QuickLipstickSwipe_LeavesAnUnbrokenLine)
     EXPECT_GT(coloured, 100);
 }
 
+TEST_F(MakeUpPaintTest, SecondFingerOnTheLipsDuringTheHold_NeitherTakesTheLipstickNorGetsPaint)
+{
+    showPage(4);
+    const Vec2 lipstick = centreOf(tool(4, "lipstick2"));
+    touchBegin(lipstick);
+    touchBegin({ 384, 515 }, 1);
+    stepFrames(kHoldFrames + kSettleFrames);
+    ASSERT_NE(room().getDropIcon(), nullptr);
+    EXPECT_EQ(room().getDropIcon()->getPosition(), lipstick);
+    touchMove(lipstick + Vec2(0, 10));
+    touchEnd(1);
+    release();
+    EXPECT_EQ(paintedPixels(*canvas("brivane/makeup/mouth_makeup.png")), 0);
+}
+
 TEST_F(MakeUpPaintTest, Blush2OverBlush1_ReplacesThePixelsUnderTheBrush)
 {
     const Vec2 cheek { 285, 570 };

@@ -32,6 +32,22 @@ TEST_F(MaskRoomTest, PageChange_ClearsAPaintedMaskAtOnce)
     EXPECT_EQ(layerTextureFile(), kBlank);
 }
 
+TEST_F(MaskRoomTest, SecondFingerOnTheFaceDuringTheHold_NeitherTakesTheSpongeNorGetsPaint)
+{
+    showPage(1);
+    const Vec2 sponge = host::worldCentre(*tool(1, "spone1_mask"));
+    touchBegin(sponge);
+    touchBegin(kForehead, 1);
+    stepFrames(12); // the 0.2 s hold
+    ASSERT_NE(room()->getDropIcon(), nullptr);
+    EXPECT_EQ(room()->getDropIcon()->getPosition(), sponge);
+    touchMove(sponge + Vec2(0, 10));
+    touchEnd(1);
+    touchEnd();
+    stepFrames(kFlyBackFrames + kTickFrames);
+    EXPECT_EQ(alphaAt(kForehead), 1);
+}
+
 TEST_F(MaskRoomTest, QuickMaskStrokes_LeaveSeparateDabsOfRadius30)
 {
     pickUp(1, "spone1_mask");
