@@ -146,6 +146,8 @@ void DressUpMediator::funcButtonShow()
             child->setVisible(true);
             child->setPositionY(-height);
             child->stopAllActions();
+            // A grey-to-white flash stopped half way would leave the button grey for good.
+            child->setColor(engine::Color3B::white());
             child->runAction(engine::EaseBackOut::create(engine::MoveTo::create(
                 float(i + 1) * kButtonRiseStepSeconds, Vec2(child->getPositionX(), height / 2))));
         } else if (NodeName::contains(child->getName(), "_press")) {

@@ -237,6 +237,22 @@ TEST_F(DressUpRoomTest, MenuOpening_ClosesThePanel_AndItsClosing_RaisesTheButton
     EXPECT_EQ(button(8)->getPositionY(), kButtonRestY);
 }
 
+TEST_F(DressUpRoomTest, CategoryFlashCutShortByTheMenu_StillEndsWhite)
+{
+    waitForButtons();
+    // One finger opens the dresses and stays down; another opens and closes the menu within the 1 s flash.
+    touchBegin(host::worldCentre(*button(6)));
+    ASSERT_NE(button(6)->getColor(), engine::Color3B::white()) << "the flash has begun";
+    for (const engine::Node* toggle : { MenuLayer::XMenuSprite, MenuLayer::_XMenuSprite }) {
+        const engine::Vec2 point = host::worldCentre(*toggle);
+        touchBegin(point, 1);
+        touchEnd(point, 1);
+    }
+    touchEnd();
+    stepSeconds(3);
+    EXPECT_EQ(button(6)->getColor(), engine::Color3B::white());
+}
+
 // The cases print by name in the test list, not as raw bytes that hold pointers.
 template <class Case>
 requires requires(const Case& sample) { sample.name; }
