@@ -407,3 +407,43 @@ TEST_F(InputTest, SceneManagerEndedByACallback_LeavesTheFramesLaterInputUndelive
     runFrames(1);
     EXPECT_EQ(asked, 1);
 }
+
+TEST_F(InputTest, ListenerAddedFromACallback_IsAskedFromTheNextTouchOn)
+{
+    Node* adder = Node::create();
+    scene().addChild(adder, 1);
+    bool added = false;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        if (!std::exchange(added, true)) {
+            addListenerNode(scene(), "added", 0);
+        }
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, adder);
+    touch(TouchPhase::Began, 1);
+    EXPECT_TRUE(log_.empty());
+    touch(TouchPhase::Began, 2);
+    EXPECT_EQ(log_, std::vector<std::string> { "added began" });
+}
+
+TEST_F(InputTest, SceneReplacedByACallback_TakesInputFromTheNextFrame)
+{
+    addListenerNode(scene(), "old", 0);
+    RefPtr<Scene> next = Scene::create();
+    addListenerNode(*next, "new", 0, { .claims = true });
+    Node* replacer = Node::create();
+    scene().addChild(replacer, 1);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch*, Event*) {
+        manager().replaceScene(next);
+        return false;
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, replacer);
+    dispatcher().queueTouch(TouchPhase::Began, 1, { 10, 10 });
+    dispatcher().queueTouch(TouchPhase::Began, 2, { 10, 10 });
+    runFrames(1);
+    dispatcher().queueTouch(TouchPhase::Began, 3, { 10, 10 });
+    runFrames(1);
+    EXPECT_EQ(log_, (std::vector<std::string> { "old began", "old began", "new began" }));
+}
