@@ -2,12 +2,12 @@
 
 #include <jni.h>
 
-// The symbols the app's Java side reaches in libglimmerade_android.so.
+// The game's entries in libglimmerade_android.so. The library exports only JNI_OnLoad and the Java_ entries; the
+// app-init entry is called inside it, by the engine class's start native.
 extern "C" {
 
-/// The app-init entry: our engine's Java glue calls it once, right after loading the library and before the
-/// drawing surface exists. Writes its own name under the tag "main" and makes the one GameApplication.
-/// `env` and `activity` belong to the calling thread and are not kept.
+/// The app-init entry: the start native calls it once, before launch. Writes its own name under the tag "main"
+/// and makes the one GameApplication. `env` and `activity` belong to the calling thread and are not kept.
 JNIEXPORT void JNICALL glimmerade_android_app_init(JNIEnv* env, jobject activity);
 
 /// `org.glimmerade.engine.ADBannerManager.callback()`: the Java side reports a banner on screen, on any Java

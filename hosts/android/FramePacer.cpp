@@ -1,0 +1,31 @@
+#include "hosts/android/FramePacer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host {
+
+double FramePacer::advance(int64_t frameTimeNanos, double interval)
+{
+    if (!lastFrameNanos_ || !(interval > 0)) {
+        lastFrameNanos_ = frameTimeNanos;
+        owedSeconds_ = 0;
+        return interval > 0 ? interval : 0;
+    }
+    // A clock that steps back owes nothing.
+    const int64_t elapsedNanos = std::max<int64_t>(frameTimeNanos - *lastFrameNanos_, 0);
+    lastFrameNanos_ = frameTimeNanos;
+    const double owed = owedSeconds_ + static_cast<double>(elapsedNanos) * 1e-9;
+    const double frames = std::min(std::floor(owed / interval + 0.5), double(kMaxFrames));
+    // What a stall owes beyond kMaxFrames is dropped; less than half an interval is carried to the next frame.
+    owedSeconds_ = std::clamp(owed - frames * interval, -interval / 2, interval / 2);
+    return frames * interval;
+}
+
+void FramePacer::restart()
+{
+    lastFrameNanos_.reset();
+    owedSeconds_ = 0;
+}
+
+} // namespace host

@@ -1,0 +1,97 @@
+#include "hosts/android/JniAudioBackend.h"
+
+#include "engine/base/Log.h"
+#include "hosts/android/JniContext.h"
+
+namespace engine {
+namespace {
+
+// What a C++ argument becomes in the Java call; the strings live in the caller's local frame.
+jobject toJava(JNIEnv* env, const std::string& text) { return javaStringFromUtf8(env, text); }
+jboolean toJava(JNIEnv*, bool value) { return value ? JNI_TRUE : JNI_FALSE; }
+// Varargs promote floats to double, as JNI's Call...Method expects.
+jdouble toJava(JNIEnv*, float value) { return value; }
+jint toJava(JNIEnv*, unsigned value) { return static_cast<jint>(value); }
+
+} // namespace
+
+JniAudioBackend::JniAudioBackend(std::shared_ptr<JniContext> context)
+    : context_(std::move(context))
+{
+}
+
+template <typename... Arguments>
+void JniAudioBackend::call(const char* method, const char* signature, const Arguments&... arguments) const
+{
+    JNIEnv* env = context_->usableEnv();
+    if (!env) {
+        return;
+    }
+    LocalFrame frame(env);
+    if (!frame.isPushed()) {
+        return;
+    }
+    jclass owner = context_->findClass(env, kAudioClassName);
+    jmethodID id = context_->findStaticMethod(env, owner, kAudioClassName, method, signature);
+    if (!id) {
+        return;
+    }
+    env->CallStaticVoidMethod(owner, id, toJava(env, arguments)...);
+    if (clearJavaException(env)) {
+        log("AUDIO: %s.%s%s threw", kAudioClassName, method, signature);
+    }
+}
+
+void JniAudioBackend::preloadBackgroundMusic(const SoundFile& file)
+{
+    call("preloadMusic", "(Ljava/lang/String;Ljava/lang/String;)V", file.name, file.path);
+}
+
+void JniAudioBackend::playBackgroundMusic(const SoundFile& file, bool loop)
+{
+    call("playMusic", "(Ljava/lang/String;Ljava/lang/String;Z)V", file.name, file.path, loop);
+}
+
+void JniAudioBackend::pauseBackgroundMusic() { call("pauseMusic", "()V"); }
+void JniAudioBackend::resumeBackgroundMusic() { call("resumeMusic", "()V"); }
+void JniAudioBackend::stopBackgroundMusic() { call("stopMusic", "()V"); }
+
+bool JniAudioBackend::isBackgroundMusicPlaying() const
+{
+    JNIEnv* env = context_->usableEnv();
+    if (!env) {
+        return false;
+    }
+    LocalFrame frame(env);
+    if (!frame.isPushed()) {
+        return false;
+    }
+    jclass owner = context_->findClass(env, kAudioClassName);
+    jmethodID id = context_->findStaticMethod(env, owner, kAudioClassName, "isMusicPlaying", "()Z");
+    if (!id) {
+        return false;
+    }
+    const jboolean playing = env->CallStaticBooleanMethod(owner, id);
+    return !clearJavaException(env) && playing == JNI_TRUE;
+}
+
+void JniAudioBackend::preloadEffect(const SoundFile& file)
+{
+    call("preloadEffect", "(Ljava/lang/String;Ljava/lang/String;)V", file.name, file.path);
+}
+
+unsigned JniAudioBackend::playEffect(const SoundFile& file, const EffectOptions& options)
+{
+    // Ids stay positive as Java ints and are never 0.
+    lastEffectId_ = lastEffectId_ >= 0x7FFFFFFFu ? 1 : lastEffectId_ + 1;
+    call("playEffect", "(ILjava/lang/String;Ljava/lang/String;ZFFF)V", lastEffectId_, file.name, file.path,
+        options.loop, options.pitch, options.pan, options.gain);
+    return lastEffectId_;
+}
+
+void JniAudioBackend::stopEffect(unsigned id) { call("stopEffect", "(I)V", id); }
+void JniAudioBackend::pauseAllEffects() { call("pauseAllEffects", "()V"); }
+void JniAudioBackend::resumeAllEffects() { call("resumeAllEffects", "()V"); }
+void JniAudioBackend::stopAllEffects() { call("stopAllEffects", "()V"); }
+
+} // namespace engine
