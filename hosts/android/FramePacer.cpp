@@ -16,9 +16,12 @@ double FramePacer::advance(int64_t frameTimeNanos, double interval)
     const int64_t elapsedNanos = std::max<int64_t>(frameTimeNanos - *lastFrameNanos_, 0);
     lastFrameNanos_ = frameTimeNanos;
     const double owed = owedSeconds_ + static_cast<double>(elapsedNanos) * 1e-9;
-    const double frames = std::min(std::floor(owed / interval + 0.5), double(kMaxFrames));
-    // What a stall owes beyond kMaxFrames is dropped; less than half an interval is carried to the next frame.
-    owedSeconds_ = std::clamp(owed - frames * interval, -interval / 2, interval / 2);
+    // A frame runs once three quarters of an interval are owed: a display twice the game's rate, whose frames
+    // owe exactly half, then alternates steadily instead of flipping with every jitter.
+    const double due = std::floor(owed / interval + 0.25);
+    const double frames = std::min(due, double(kMaxFrames));
+    // What a stall owes beyond kMaxFrames is dropped; a part of an interval is carried to the next frame.
+    owedSeconds_ = due > kMaxFrames ? 0 : owed - frames * interval;
     return frames * interval;
 }
 

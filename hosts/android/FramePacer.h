@@ -13,8 +13,9 @@ class FramePacer {
 public:
     static constexpr int kMaxFrames = 4;
 
-    /// Seconds of game time to run at a display frame of `frameTimeNanos` (a monotonic clock): 0 while less than
-    /// half an interval is owed. The first frame after construction or restart() runs one interval.
+    /// Seconds of game time to run at a display frame of `frameTimeNanos` (a monotonic clock), a whole number of
+    /// intervals: 0 while less than three quarters of one is owed. The first frame after construction or restart() runs
+    /// one interval.
     double advance(int64_t frameTimeNanos, double interval);
     /// Forgets the last frame time: after a pause the time away is not owed.
     void restart();

@@ -36,7 +36,7 @@ PhoneRuntime& PhoneRuntime::getInstance()
 
 bool PhoneRuntime::start(const std::string& assetFolder, const std::string& picturesFolder, int width, int height)
 {
-    if (started_) {
+    if (engineThread_.load() != std::thread::id()) {
         engine::log("ANDROID: the game is already started");
         return false;
     }
@@ -44,10 +44,12 @@ bool PhoneRuntime::start(const std::string& assetFolder, const std::string& pict
         engine::log("ANDROID: no window of %d x %d pixels", width, height);
         return false;
     }
-    started_ = true;
     engineThread_ = std::this_thread::get_id();
-    engine::FileUtils::getInstance().setAssetRoot(assetFolder);
     std::error_code error;
+    if (!std::filesystem::is_directory(assetFolder, error)) {
+        engine::log("ANDROID: no asset folder %s", assetFolder.c_str());
+    }
+    engine::FileUtils::getInstance().setAssetRoot(assetFolder);
     std::filesystem::create_directories(picturesFolder, error);
     if (error) {
         engine::log("ANDROID: cannot make the pictures folder %s", picturesFolder.c_str());
@@ -71,6 +73,7 @@ bool PhoneRuntime::start(const std::string& assetFolder, const std::string& pict
         renderer.clear({ 0, 0, 0, 255 });
         renderer.render(scene);
     });
+    started_ = true;
     return true;
 }
 
@@ -95,12 +98,12 @@ void PhoneRuntime::resizeSurface(int width, int height)
         engine::log("ANDROID: no window of %d x %d pixels", width, height);
         return;
     }
-    if (width == frameBuffer_->getWidth() && height == frameBuffer_->getHeight()) {
-        return;
-    }
-    engine::SceneManager::getInstance().setWinSize({ float(width), float(height) });
-    frameBuffer_ = std::make_unique<engine::FrameBuffer>(width, height);
+    // A surface made again starts blank, and the Java side may hand a new buffer at a freed one's address.
     bitmap_.forget();
+    if (width != frameBuffer_->getWidth() || height != frameBuffer_->getHeight()) {
+        engine::SceneManager::getInstance().setWinSize({ float(width), float(height) });
+        frameBuffer_ = std::make_unique<engine::FrameBuffer>(width, height);
+    }
 }
 
 std::optional<engine::PixelBox> PhoneRuntime::frame(int64_t frameTimeNanos, uint8_t* bitmap, size_t capacity)

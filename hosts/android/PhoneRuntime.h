@@ -5,6 +5,7 @@
 #include "hosts/android/BitmapFrame.h"
 #include "hosts/android/FramePacer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,7 +43,8 @@ public:
     /// window is width x height pixels (one point a pixel). False (logged) when already started or the size is
     /// not 1..8192 a side.
     bool start(const std::string& assetFolder, const std::string& picturesFolder, int width, int height);
-    /// The surface's new size; the next frame is drawn whole at that size. Ignored as start is.
+    /// The surface was made again or resized: the next frame is drawn whole, at the new size. Off the engine
+    /// thread it is ignored.
     void resizeSurface(int width, int height);
     /// Runs the game time due at the display frame `frameTimeNanos` and brings `bitmap` (capacity bytes, see
     /// BitmapFrame) up to date. The box of bitmap pixels written, empty when none; nothing when refused (not
@@ -61,15 +63,16 @@ public:
 private:
     PhoneRuntime() = default;
 
-    bool isEngineThread() const { return std::this_thread::get_id() == engineThread_; }
+    bool isEngineThread() const { return std::this_thread::get_id() == engineThread_.load(); }
     /// Runs `work` now on the engine thread, else posts it there.
     void onEngineThread(std::function<void()> work);
     bool refusedOffThread(const char* what) const;
 
     std::shared_ptr<engine::JniContext> jni_;
-    bool started_ = false;
+    // Read by the threads that post touches and keys.
+    std::atomic<bool> started_ = false;
+    std::atomic<std::thread::id> engineThread_;
     bool paused_ = false;
-    std::thread::id engineThread_;
     std::unique_ptr<engine::FrameBuffer> frameBuffer_;
     BitmapFrame bitmap_;
     FramePacer pacer_;

@@ -34,17 +34,27 @@ public class GlimmeradeActivity extends Activity implements SurfaceHolder.Callba
         System.loadLibrary("glimmerade_android");
     }
 
-    private final int[] changed = new int[4];
-    private HandlerThread engineThread;
-    private Handler engine;
+    // The library's game lives as long as the process, and so does its thread: an activity made again (after a
+    // configuration change) finds both running.
+    private static final HandlerThread engineThread = startEngineThread();
+    private static final Handler engine = new Handler(engineThread.getLooper());
     // Touched on the engine thread only.
-    private Choreographer choreographer;
+    private static Choreographer choreographer;
+    private static boolean assetsReady;
+    private static boolean started;
+
+    private final int[] changed = new int[4];
+    // Touched on the engine thread only.
     private SurfaceHolder holder;
     private Bitmap bitmap;
     private ByteBuffer pixels;
-    private boolean assetsReady;
-    private boolean started;
     private boolean resumed;
+
+    private static HandlerThread startEngineThread() {
+        HandlerThread thread = new HandlerThread("glimmerade-engine");
+        thread.start();
+        return thread;
+    }
 
     @Override
     protected void onCreate(Bundle state) {
@@ -57,12 +67,11 @@ public class GlimmeradeActivity extends Activity implements SurfaceHolder.Callba
         GlimmeradeHelper.attach(this, new File(getFilesDir(), "pictures"));
         GlimmeradeAudio.attach(this);
 
-        engineThread = new HandlerThread("glimmerade-engine");
-        engineThread.start();
-        engine = new Handler(engineThread.getLooper());
         engine.post(() -> {
-            choreographer = Choreographer.getInstance();
-            assetsReady = unpackAssets();
+            if (choreographer == null) {
+                choreographer = Choreographer.getInstance();
+                assetsReady = unpackAssets();
+            }
         });
     }
 
@@ -90,8 +99,11 @@ public class GlimmeradeActivity extends Activity implements SurfaceHolder.Callba
     public void surfaceChanged(SurfaceHolder changedHolder, int format, int width, int height) {
         engine.post(() -> {
             holder = changedHolder;
-            bitmap = Bitmap.createBitmap(width, height, Bitmap.Config.ARGB_8888);
-            pixels = ByteBuffer.allocateDirect(width * height * 4);
+            if (bitmap == null || bitmap.getWidth() != width || bitmap.getHeight() != height) {
+                bitmap = Bitmap.createBitmap(width, height, Bitmap.Config.ARGB_8888);
+                pixels = ByteBuffer.allocateDirect(width * height * 4);
+            }
+            // Either way the next frame is drawn whole: a surface made again starts blank.
             if (!started && assetsReady) {
                 started = GlimmeradeEngine.start(assetFolder().getPath(), GlimmeradeHelper.picturesFolder().getPath(),
                     width, height);
@@ -198,10 +210,4 @@ public class GlimmeradeActivity extends Activity implements SurfaceHolder.Callba
         });
     }
 
-    @Override
-    protected void onDestroy() {
-        // The library keeps its game for the process; Android ends the process when it needs the memory.
-        engineThread.quitSafely();
-        super.onDestroy();
-    }
 }
