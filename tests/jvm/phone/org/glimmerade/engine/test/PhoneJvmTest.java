@@ -160,9 +160,7 @@ public final class PhoneJvmTest {
         }
         awaitGallerySave(pixels, changed, now);
         check(framesWithoutChange >= 20, "the 20 paused frames and steady ones report no change (" + framesWithoutChange + ")");
-        check(!GlimmeradeEngine.frame(now, ByteBuffer.allocateDirect(16), changed), "a buffer too small is refused");
-        check(!GlimmeradeEngine.frame(now, ByteBuffer.allocate(WIDTH * HEIGHT * 4), changed),
-            "a buffer that is not direct is refused");
+        checkRefusals(pixels, now);
         return shots;
     }
 
@@ -191,6 +189,26 @@ public final class PhoneJvmTest {
         List<String> calls = PhoneCalls.take();
         allCalls.addAll(calls);
         return calls;
+    }
+
+    /** What Java might hand the natives by mistake is refused without harm (and without a JNI warning). */
+    private static void checkRefusals(ByteBuffer pixels, long now) throws InterruptedException {
+        int[] changed = new int[4];
+        check(!GlimmeradeEngine.frame(now, ByteBuffer.allocateDirect(16), changed), "a buffer too small is refused");
+        check(!GlimmeradeEngine.frame(now, ByteBuffer.allocate(WIDTH * HEIGHT * 4), changed),
+            "a buffer that is not direct is refused");
+        check(!GlimmeradeEngine.frame(now, null, changed), "no buffer is refused");
+        check(!GlimmeradeEngine.frame(now, pixels, new int[2]), "a rectangle of two ints is refused");
+        GlimmeradeEngine.touches(7, new int[] {0}, new float[] {1f, 1f});
+        GlimmeradeEngine.touches(BEGAN, new int[] {0, 1}, new float[] {1f, 1f});
+        GlimmeradeEngine.touches(BEGAN, null, null);
+        GlimmeradeEngine.touches(MOVED, new int[] {0}, new float[] {Float.NaN, Float.POSITIVE_INFINITY});
+        GlimmeradeEngine.surfaceChanged(-1, 5);
+        boolean[] drewElsewhere = {true};
+        Thread other = new Thread(() -> drewElsewhere[0] = GlimmeradeEngine.frame(now + 1, pixels, changed));
+        other.start();
+        other.join();
+        check(!drewElsewhere[0], "a frame on another thread than the engine's is refused");
     }
 
     private static boolean give(Input input, boolean paused) throws InterruptedException {
