@@ -3,17 +3,22 @@
 #include "engine/render/FrameBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace host {
 namespace {
 
-void writeBitmapPixel(uint32_t argb, uint8_t* out)
+// Every Android ABI is little-endian, so the bitmap's R, G, B, A bytes are one word with red and blue swapped.
+static_assert(std::endian::native == std::endian::little);
+
+void writeBitmapRow(const uint32_t* argb, uint8_t* out, int count)
 {
-    out[0] = static_cast<uint8_t>(argb >> 16);
-    out[1] = static_cast<uint8_t>(argb >> 8);
-    out[2] = static_cast<uint8_t>(argb);
-    out[3] = static_cast<uint8_t>(argb >> 24);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t word = argb[i];
+        const uint32_t rgba = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        std::memcpy(out + size_t(i) * 4, &rgba, sizeof rgba);
+    }
 }
 
 } // namespace
@@ -57,9 +62,7 @@ engine::PixelBox BitmapFrame::update(const engine::FrameBuffer& frame, uint8_t* 
     const uint32_t* pixels = frame.getPixels();
     for (int y = box.y0; y < box.y1; ++y) {
         const size_t row = size_t(y) * size_t(width_);
-        for (int x = box.x0; x < box.x1; ++x) {
-            writeBitmapPixel(pixels[row + size_t(x)], bitmap + (row + size_t(x)) * 4);
-        }
+        writeBitmapRow(pixels + row + size_t(box.x0), bitmap + (row + size_t(box.x0)) * 4, box.x1 - box.x0);
         std::copy(pixels + row + size_t(box.x0), pixels + row + size_t(box.x1), shown_.begin() + long(row) + box.x0);
     }
     return box;
