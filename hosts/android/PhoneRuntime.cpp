@@ -7,7 +7,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameApplication.h"
 #include "hosts/android/ExportedEntries.h"
 #include "hosts/android/JniAudioBackend.h"
 
