@@ -47,23 +47,45 @@ public final class PhoneJvmTest {
     private static final int ENDED = GlimmeradeEngine.TOUCH_ENDED;
 
     // Points in surface pixels, from the headless host's dumps of this window: the start button, the menu, its
-    // photo button, the photo layer's save and close buttons, and a spot of the start screen's backdrop.
+    // photo button, the photo layer's save and close buttons, a spot of the start screen's backdrop, the girl's
+    // face and hair, and the spa room's sponge.
     private static final float[] START = {540f, 1816.875f};
     private static final float[] BACKDROP = {200f, 1000f};
+    private static final float[] FACE = {540f, 800f};
+    private static final float[] SPONGE = {540f, 1723f};
+    private static final float[] HAIR = {300f, 1000f};
     private static final float[] MENU = {73.28125f, 82.03125f};
     private static final float[] PHOTO = {73.28125f, 491.71875f};
     private static final float[] SAVE = {940.625f, 1780.625f};
     private static final float[] CLOSE = {1037.8125f, 56.25f};
 
-    private static final List<Input> INPUTS = List.of(
+    private static List<Input> inputs() {
+        List<Input> inputs = new ArrayList<>(FIXED_INPUTS);
+        // Once the shelf has slid in: the sponge held 0.2 s, then dragged up onto the face; a second finger taps
+        // the hair on the way, which must not take the drag over.
+        inputs.add(Input.touch(570, BEGAN, new int[] {0}, SPONGE));
+        for (int step = 1; step <= 18; ++step) {
+            inputs.add(Input.touch(582 + step, MOVED, new int[] {0}, SPONGE[0], SPONGE[1] - 50f * step));
+        }
+        inputs.add(Input.touch(590, BEGAN, new int[] {1}, HAIR));
+        inputs.add(Input.touch(592, ENDED, new int[] {1}, HAIR));
+        inputs.add(Input.touch(602, ENDED, new int[] {0}, SPONGE[0], SPONGE[1] - 50f * 18));
+        return inputs;
+    }
+
+    private static final List<Input> FIXED_INPUTS = List.of(
         // The start button pressed while a second finger rests on the backdrop and both move a little.
         Input.touch(240, BEGAN, new int[] {0}, START),
         Input.touch(241, BEGAN, new int[] {1}, BACKDROP),
         Input.touch(242, MOVED, new int[] {0, 1}, START[0], START[1], BACKDROP[0] + 12f, BACKDROP[1] - 8f),
         Input.touch(243, ENDED, new int[] {1}, BACKDROP[0] + 12f, BACKDROP[1] - 8f),
         Input.touch(244, ENDED, new int[] {0}, START),
-        Input.touch(360, BEGAN, new int[] {0}, MENU),
-        Input.touch(363, ENDED, new int[] {0}, MENU),
+        // The menu opened by a second finger while the first rests on the girl's face.
+        Input.touch(359, BEGAN, new int[] {0}, FACE),
+        Input.touch(360, BEGAN, new int[] {3}, MENU),
+        Input.touch(362, MOVED, new int[] {0, 3}, FACE[0] + 6f, FACE[1], MENU[0], MENU[1]),
+        Input.touch(363, ENDED, new int[] {3}, MENU),
+        Input.touch(364, ENDED, new int[] {0}, FACE[0] + 6f, FACE[1]),
         Input.touch(432, BEGAN, new int[] {0}, PHOTO),
         Input.touch(435, ENDED, new int[] {0}, PHOTO),
         Input.touch(456, BEGAN, new int[] {0}, SAVE),
@@ -74,7 +96,8 @@ public final class PhoneJvmTest {
         Input.of(510, "back"),
         Input.of(541, "background"),
         Input.of(561, "foreground"));
-    private static final int[] SHOTS = {239, 300, 450, 540, 600, LAST_FRAME};
+    private static final List<Input> INPUTS = inputs();
+    private static final int[] SHOTS = {239, 300, 450, 540, 596, LAST_FRAME};
 
     private static final List<String> failures = new ArrayList<>();
 
@@ -287,14 +310,10 @@ public final class PhoneJvmTest {
     private static void runHeadless(Path headless, Path assets, Path out, long seed)
         throws IOException, InterruptedException {
         Files.createDirectories(out);
-        boolean knowsFingers = headlessKnowsFingers(headless, out);
-        if (!knowsFingers) {
-            System.out.println("NOTE: this headless host takes one finger; its script leaves out the second one");
-        }
         // The script's lines in the order of their frames; a shot is taken after its frame's input.
         Map<Integer, StringBuilder> lines = new TreeMap<>();
         for (Input input : INPUTS) {
-            lines.computeIfAbsent(input.frame(), frame -> new StringBuilder()).append(headlessLine(input, knowsFingers));
+            lines.computeIfAbsent(input.frame(), frame -> new StringBuilder()).append(headlessLine(input));
         }
         for (int shot : SHOTS) {
             lines.computeIfAbsent(shot, frame -> new StringBuilder()).append("{\"at\":").append(at(shot))
@@ -311,18 +330,7 @@ public final class PhoneJvmTest {
         check(process.waitFor() == 0, "the headless host plays the same input, see " + out.resolve("headless.log"));
     }
 
-    /** Whether the host's scripts name fingers ("id"); one made before they could refuses the key. */
-    private static boolean headlessKnowsFingers(Path headless, Path out) throws IOException, InterruptedException {
-        Path probe = out.resolve("fingers.jsonl");
-        Files.writeString(probe, "{\"at\":0.1,\"touch\":\"begin\",\"id\":1,\"x\":1,\"y\":1}\n{\"at\":0.1,\"quit\":true}\n");
-        Path log = out.resolve("fingers.log");
-        Process process = new ProcessBuilder(headless.toString(), "--script", probe.toString(), "--demo", "hop")
-            .redirectErrorStream(true).redirectOutput(log.toFile()).start();
-        process.waitFor();
-        return !Files.readString(log).contains("unknown key \"id\"");
-    }
-
-    private static String headlessLine(Input input, boolean knowsFingers) {
+    private static String headlessLine(Input input) {
         if (input.kind().equals("back")) {
             return "{\"at\":" + at(input.frame()) + ",\"key\":\"back\"}\n";
         }
@@ -337,9 +345,6 @@ public final class PhoneJvmTest {
             StringBuilder line = new StringBuilder();
             line.append("{\"at\":").append(at(input.frame())).append(",\"touch\":\"").append(phase).append('"');
             if (input.ids()[i] != 0) {
-                if (!knowsFingers) {
-                    continue;
-                }
                 line.append(",\"id\":").append(input.ids()[i]);
             }
             lines.append(line).append(",\"x\":").append(x).append(",\"y\":").append(y).append("}\n");
