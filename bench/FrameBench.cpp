@@ -4,6 +4,7 @@
 // a scene switch draws it. Sizes scale with the window, so 1536 x 2048 draws four times the pixels. Per frame:
 // "allocs" counts operator new, "steps" the drawing steps put into the frame, "repainted" the share of the window
 // recomputed.
+#include "engine/draw/DrawTree.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -30,7 +31,7 @@ void runRoomFrames(benchmark::State& state, bool drawnWhole)
     manager.setFrameRenderer([&](Scene& scene) {
         Renderer renderer = drawnWhole ? Renderer(frameBuffer.getPixmanImage()) : Renderer(frameBuffer);
         renderer.clear({ 0, 0, 0, 255 });
-        renderer.render(scene);
+        drawTree(renderer, scene);
         renderer.finish();
         totals.drawn += renderer.getStats().drawn;
         totals.repaintedPixels += renderer.getStats().repaintedPixels;

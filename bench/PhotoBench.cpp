@@ -9,9 +9,10 @@
 #include "bench/support/GameStage.h"
 #include "bench/support/LibpngAlone.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/image/Image.h"
 #include "engine/render/FrameBuffer.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -83,7 +84,7 @@ public:
         manager.setFrameRenderer([this](engine::Scene& scene) {
             engine::Renderer renderer(frameBuffer_);
             renderer.clear({ 0, 0, 0, 255 });
-            renderer.render(scene);
+            engine::drawTree(renderer, scene);
             renderer.finish();
         });
         engine::Node* girl = GameMain::gameMainInstance ? GameMain::gameMainInstance->getCharacterNode() : nullptr;

@@ -10,6 +10,7 @@
 // GLIMMERADE_FRAME_REPORT=N lists the N longest.
 #include "bench/support/GameStage.h"
 #include "bench/support/PlaythroughScript.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -83,7 +84,7 @@ void BM_PlaythroughLongestFrame(benchmark::State& state)
         scenes.setFrameRenderer([&frameBuffer](engine::Scene& scene) {
             engine::Renderer renderer(frameBuffer);
             renderer.clear({ 0, 0, 0, 255 });
-            renderer.render(scene);
+            engine::drawTree(renderer, scene);
             renderer.finish();
         });
         stage.launch();

@@ -5,6 +5,7 @@
 // And a full-window opaque backdrop against a memcpy of its bytes.
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
@@ -92,7 +93,7 @@ void BM_SceneGraphRenderer(benchmark::State& state)
     RefPtr<Node> root = makeTree(frame);
     const auto drawFrame = [&] {
         Renderer renderer(target);
-        renderer.render(*root);
+        drawTree(renderer, *root);
     };
     // The kept pictures are made over the first frames, a few windows' worth a frame: timed once they are all made.
     for (int frame = 0; frame < kWarmUpFrames; ++frame) {
@@ -112,7 +113,7 @@ void BM_SceneGraphRendererDrawnWhole(benchmark::State& state)
     RefPtr<Node> root = makeTree(frame);
     for (auto _ : state) {
         Renderer renderer(target.getPixmanImage());
-        renderer.render(*root);
+        drawTree(renderer, *root);
         benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
 }
@@ -132,7 +133,7 @@ void renderMovingFrames(benchmark::State& state, int moving)
         }
         Renderer renderer(target);
         renderer.clear({ 0, 0, 0, 255 });
-        renderer.render(*root);
+        drawTree(renderer, *root);
     };
     for (int warmUp = 0; warmUp < kWarmUpFrames; ++warmUp) {
         drawFrame();
@@ -216,7 +217,7 @@ void BM_OpaqueBackdropBlit(benchmark::State& state)
     backdrop->setPosition(width / 2.0f, height / 2.0f);
     FrameBuffer target(width, height);
     for (auto _ : state) {
-        Renderer(target.getPixmanImage()).render(*backdrop);
+        drawTree(Renderer(target.getPixmanImage()), *backdrop);
         benchmark::DoNotOptimize(std::as_const(target).getPixels());
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/image/TextureCache.h"
@@ -66,7 +67,7 @@ std::string checkRejection(const std::vector<std::string>& lines, const std::str
 void draw(engine::Node& node)
 {
     engine::FrameBuffer target(kTargetWidth, kTargetHeight);
-    engine::Renderer(target).render(node);
+    engine::drawTree(engine::Renderer(target), node);
 }
 
 // libpng refuses a chunk whose checksum is off, so a mutated chunk would hardly ever reach the decoder's logic:

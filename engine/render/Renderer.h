@@ -3,8 +3,10 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/PixelBox.h"
-#include "engine/render/BlendMode.h"
 #include "engine/render/DrawOp.h"
+#include "engine/render/QuadPlan.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/StepExecution.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,45 +16,19 @@ typedef union pixman_image pixman_image_t;
 namespace engine {
 
 class FrameBuffer;
-class Node;
 class PictureCache;
 class Texture;
 struct RetainedFrame;
-
-/// How one textured quad is drawn.
-struct QuadStyle {
-    /// 0..255, multiplied into the picture's alpha.
-    uint8_t opacity = 255;
-    /// Multiplies the picture's colour; white leaves it.
-    Color3B tint = Color3B::white();
-    BlendMode blend = BlendMode::Normal;
-};
-
-/// What a renderer did, for tests and benchmarks.
-struct RenderStats {
-    /// Quads asked for that land on whole pixels (drawn by a plain copy).
-    unsigned blits = 0;
-    /// Quads asked for that are resampled through a transform (bilinear unless the mapping is a whole-pixel mirror).
-    unsigned transformed = 0;
-    /// Quads entirely clipped away or fully transparent.
-    unsigned skipped = 0;
-    /// Steps put into the target; a step is counted once for each damaged box it touches.
-    unsigned drawn = 0;
-    /// Of those, resampled quads drawn by blitting a kept picture.
-    unsigned fromKeptPictures = 0;
-    /// Target pixels recomputed from the frame's start (0 for a frame drawn on top of the pixels).
-    int64_t repaintedPixels = 0;
-};
 
 /// Draws into a premultiplied ARGB32 target with pixman. World space is y-up with its origin at the target's
 /// bottom-left, one point per pixel; the target's rows run top-down, so the renderer flips. Same input, same
 /// pixels. Lives for one pass over a tree; it does not own the target.
 ///
-/// On a frame buffer the pass is a frame: the steps are recorded and put into the target at the end of render(),
-/// of a drawTexture outside render, or of the pass. A frame with a step that covers the whole target (a clear, an
-/// opaque full-window picture) redraws only the boxes where its steps differ from the frame buffer's last frame;
-/// any other frame is drawn on top of the pixels, in full. Resampled pictures that stay put between frames are
-/// blitted from kept copies. Either way the pixels are exactly those of drawing every step afresh.
+/// On a frame buffer the pass is a frame: the steps are recorded and put into the target at the end of the outermost
+/// beginSteps/endSteps pair, of a drawTexture outside one, or of the pass. A frame with a step that covers the whole
+/// target (a clear, an opaque full-window picture) redraws only the boxes where its steps differ from the frame
+/// buffer's last frame; any other frame is drawn on top of the pixels, in full. Resampled pictures that stay put
+/// between frames are blitted from kept copies. Either way the pixels are exactly those of drawing every step afresh.
 class Renderer {
 public:
     /// One frame into the frame buffer; one renderer at a time per frame buffer.
@@ -72,8 +48,11 @@ public:
 
     /// Sets every pixel inside the current clip (the whole target when none) to the colour, straight alpha.
     void clear(const Color4B& color);
-    /// Draws the tree: root's own transform is applied as if its parent sat at the target's bottom-left.
-    void render(Node& root);
+    /// Steps drawn until the matching endSteps are put into the target together when the outermost pair ends (a
+    /// frame buffer's frame is one such batch, so only what changed is redrawn); outside any pair each step is put
+    /// in at once. Pairs nest.
+    void beginSteps();
+    void endSteps();
 
     /// Draws `textureRect` of the texture (pixels, y down from the texture's top; clamped to the texture) as a quad
     /// spanning (0, 0) to the rectangle's size in the quad's space, y up, mapped to world space by `quadToWorld`.
@@ -97,12 +76,6 @@ private:
     void flush();
     void drawFrame();
     void repaint(const PixelBox& area);
-    /// Draws the part of the step inside `area` (within the step's box).
-    void execute(const DrawOp& op, const PixelBox& area);
-    void executeResampled(const DrawOp& op, const PixelBox& area);
-    /// The mask of a turned step over `pixels`: its opacity (and additive tint) where its quad covers a pixel's
-    /// centre, nothing elsewhere. Its pixels live in coverage_ until the next call.
-    pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels);
     const PixelBox& currentClip() const { return clips_.back(); }
 
     pixman_image_t* target_;
@@ -118,8 +91,9 @@ private:
     /// Steps before this one are in the target.
     std::size_t drawnUpTo_ = 0;
     bool flushedOnce_ = false;
-    int renderDepth_ = 0;
+    int stepDepth_ = 0;
     RenderStats stats_;
+    StepTarget steps_;
 };
 
 } // namespace engine

@@ -1,7 +1,7 @@
 #include "game/rooms/DressUpWardrobe.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameData.h"
 #include "game/app/GameReaderManager.h"

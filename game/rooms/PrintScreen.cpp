@@ -1,8 +1,8 @@
 #include "game/rooms/PrintScreen.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/input/Touch.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/ADManager.h"

@@ -2,8 +2,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/java/JavaBridge.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/rooms/DressUpMediator.h"

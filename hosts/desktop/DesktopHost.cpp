@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
@@ -96,7 +97,7 @@ int DesktopHost::run()
     scenes.setFrameRenderer([this](engine::Scene& scene) {
         engine::Renderer renderer(*frameBuffer_);
         renderer.clear({ 0, 0, 0, 255 });
-        renderer.render(scene);
+        engine::drawTree(renderer, scene);
     });
 
     // Every frame advances the game by exactly one frame interval, as in the headless host, so a recording

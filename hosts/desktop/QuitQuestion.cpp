@@ -1,6 +1,7 @@
 #include "hosts/desktop/QuitQuestion.h"
 
 #include "engine/base/Log.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
@@ -144,7 +145,7 @@ const engine::FrameBuffer* QuitQuestion::draw()
     }
     engine::Renderer renderer(*frame_);
     renderer.clear({ 0, 0, 0, 0 });
-    renderer.render(*root_);
+    engine::drawTree(renderer, *root_);
     return frame_.get();
 }
 

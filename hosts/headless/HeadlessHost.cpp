@@ -4,6 +4,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
 #include "engine/java/JavaBridge.h"
@@ -242,7 +243,7 @@ const engine::FrameBuffer& HeadlessHost::renderFrame()
     engine::Renderer renderer(*frameBuffer_);
     renderer.clear({ 0, 0, 0, 255 });
     if (engine::Scene* scene = getRunningScene()) {
-        renderer.render(*scene);
+        engine::drawTree(renderer, *scene);
     }
     return *frameBuffer_;
 }

@@ -1,6 +1,7 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include "SceneFixture.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/TextureCache.h"
 #include "engine/render/FrameBuffer.h"
@@ -299,7 +300,7 @@ TEST_F(ParticleScene, LeavesEmittedParticlesInTheWorld_WhenTheSystemMoves_AndDra
     runFrames(1);
 
     engine::FrameBuffer frame(80, 40);
-    engine::Renderer(frame).render(scene());
+    engine::drawTree(engine::Renderer(frame), scene());
     const auto alphaAt = [&frame](int x, int y) { return frame.getPixels()[(39 - y) * 80 + x] >> 24; };
     // An 8 x 8 square about (20, 20): pixels 16..23, the outermost ones softened by filtering.
     EXPECT_EQ(alphaAt(17, 17), 255u);

@@ -4,11 +4,12 @@
 #include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
@@ -152,7 +153,7 @@ TEST_F(RenderGolden, RotatedScaledSpriteTurnsAboutItsAnchor)
     Sprite* marker = Sprite::createWithTexture(solidTexture(3, 3, { 0, 0, 0, 255 }));
     marker->setPosition(28, 34); // the anchor stays exactly here whatever the turn and scale
     holder->addChild(marker, 1);
-    renderer_.render(*root);
+    drawTree(renderer_, *root);
     expectMatchesGolden("sprite_rotated_scaled", frame_);
 }
 
@@ -182,7 +183,7 @@ TEST_F(RenderGolden, TintAndOpacityApplyAndCascade)
     untinted->setScale(0.5f);
     plainParent->addChild(untinted);
     root->addChild(plainParent);
-    renderer_.render(*root);
+    drawTree(renderer_, *root);
     expectMatchesGolden("sprite_tint_opacity", frame_);
 }
 
@@ -206,7 +207,7 @@ TEST_F(RenderGolden, ZOrderDrawsNegativeThenSelfThenRest_InOrderOfArrival)
         sprite->setPosition(child.position);
         parent->addChild(sprite, child.z);
     }
-    renderer_.render(*parent);
+    drawTree(renderer_, *parent);
     expectMatchesGolden("sprite_z_order", frame_);
 }
 
@@ -224,7 +225,7 @@ TEST_F(RenderGolden, ClipRectKeepsChildrenInsideTheirView)
     Sprite* outside = flagSprite({ 50, 50 }); // not under the view: drawn whole
     outside->setRotation(45);
     root->addChild(outside);
-    renderer_.render(*root);
+    drawTree(renderer_, *root);
     expectMatchesGolden("sprite_clip", frame_);
 }
 
@@ -245,7 +246,7 @@ TEST_F(RenderGolden, FlipsAndAdditiveBlend)
         glow->setColor(i == 1 ? Color3B { 255, 160, 255 } : Color3B::white());
         root->addChild(glow);
     }
-    renderer_.render(*root);
+    drawTree(renderer_, *root);
     expectMatchesGolden("sprite_flip_additive", frame_);
 }
 
@@ -277,7 +278,7 @@ TEST_F(RenderGolden, RenderTextureCapturesTreeAndShowsUpright)
     again->setRotation(90);
     again->setOpacity(150);
     root->addChild(again);
-    renderer_.render(*root);
+    drawTree(renderer_, *root);
     expectMatchesGolden("render_texture_shown", frame_);
 }
 

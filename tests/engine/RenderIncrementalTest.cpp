@@ -3,12 +3,13 @@
 #include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/image/Texture.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/DamageRegion.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/FrameDiff.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
@@ -54,7 +55,7 @@ std::vector<uint32_t> drawnDirectly(Node& root, bool clearFirst, std::vector<uin
         if (clearFirst) {
             renderer.clear(kClearColour);
         }
-        renderer.render(root);
+        drawTree(renderer, root);
     }
     pixman_image_unref(image);
     return start;
@@ -194,14 +195,14 @@ TEST_F(RenderIncremental, EveryFrameMatchesAFreshFullRender_WhileNodesMoveTintFa
         {
             Renderer renderer(incremental);
             renderer.clear(kClearColour);
-            renderer.render(*scene.root);
+            drawTree(renderer, *scene.root);
             stats = renderer.getStats();
         }
         FrameBuffer fresh(kWidth, kHeight);
         {
             Renderer renderer(fresh);
             renderer.clear(kClearColour);
-            renderer.render(*scene.root);
+            drawTree(renderer, *scene.root);
         }
         const std::vector<uint32_t> expected = drawnDirectly(*scene.root, true, pixelsOf(fresh));
         ASSERT_EQ(pixelsOf(fresh), expected) << "a fresh frame buffer draws what drawing every step gives";
@@ -262,7 +263,7 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
                 sprite->setPosition(c.position + Vec2(-7, 4)); // whole pixels: a kept copy serves if sampling lines up
             }
             Renderer renderer(kept);
-            renderer.render(*root);
+            drawTree(renderer, *root);
             fromKept += renderer.getStats().fromKeptPictures;
             direct = drawnDirectly(*root, false, std::move(direct));
         }
@@ -447,7 +448,7 @@ TEST_F(RenderIncremental, CaptureOfAShownSceneDrawsTheWindowsKeptPictures_ToTheS
         window.getPixels()[0] = 0x12345678u;
         Renderer renderer(window);
         renderer.clear(kClearColour);
-        renderer.render(*scene.root);
+        drawTree(renderer, *scene.root);
     }
     RenderStats borrowed;
     EXPECT_EQ(capture(borrowed), resampled);
@@ -477,7 +478,7 @@ TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_Whic
         {
             Renderer renderer(frame);
             renderer.clear(kClearColour);
-            renderer.render(*scene.root);
+            drawTree(renderer, *scene.root);
             stats = renderer.getStats();
         }
         ASSERT_EQ(pixelsOf(frame), drawnDirectly(*scene.root, true, pixelsOf(frame)));
@@ -490,7 +491,7 @@ TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_Whic
     {
         Renderer renderer(without);
         renderer.clear(kClearColour);
-        renderer.render(*scene.root);
+        drawTree(renderer, *scene.root);
     }
     EXPECT_EQ(pixelsOf(frame), pixelsOf(without));
 }
@@ -503,7 +504,7 @@ TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBring
     const auto drawFrame = [&] {
         Renderer renderer(frame);
         renderer.clear(kClearColour);
-        renderer.render(*scene.root);
+        drawTree(renderer, *scene.root);
         return renderer.getStats();
     };
     EXPECT_EQ(drawFrame().repaintedPixels, int64_t(kWidth) * kHeight);

@@ -1,6 +1,7 @@
 #include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
@@ -47,7 +48,7 @@ TEST_F(RenderFixture, WholePixelTranslationIsExactBlit_WithPictureTopRowAtTop)
     sprite->setAnchorPoint({ 0, 0 });
     sprite->setPosition(5, 2); // bottom-left corner at world (5, 2): frame rows 11..13, columns 5..8
     Renderer renderer(frame);
-    renderer.render(*sprite);
+    drawTree(renderer, *sprite);
     EXPECT_EQ(renderer.getStats().blits, 1u);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -86,7 +87,7 @@ TEST_F(RenderFixture, DrawPathFollowsTransform_WhenTranslationScaleOrMirrorChang
         sprite->setScale(c.scale);
         sprite->setFlippedX(c.flippedX);
         Renderer renderer(frame);
-        renderer.render(*sprite);
+        drawTree(renderer, *sprite);
         EXPECT_EQ(renderer.getStats().blits, c.blits);
         EXPECT_EQ(renderer.getStats().transformed, c.transformed);
     }
@@ -104,7 +105,7 @@ TEST_F(RenderFixture, OpaqueBlitCoversOnlyItsOwnPixels_WhenFloatNoiseLeavesItJus
         sprite->setPosition(4 + noise, 3 + noise);
         Renderer renderer(frame);
         renderer.clear({ 0, 0, 255, 255 });
-        renderer.render(*sprite);
+        drawTree(renderer, *sprite);
         EXPECT_EQ(renderer.getStats().blits, 1u);
         for (int y = 0; y < 10; ++y) {
             for (int x = 0; x < 12; ++x) {
@@ -124,7 +125,7 @@ TEST_F(RenderFixture, FlippedSpriteMirrorsPixelsExactly_WhenOnWholePixels)
     sprite->setPosition(1, 1);
     sprite->setFlippedX(true);
     sprite->setFlippedY(true);
-    Renderer(frame).render(*sprite);
+    drawTree(Renderer(frame), *sprite);
     // Frame rows 4..6, columns 1..4; both flips turn the picture half round.
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -141,7 +142,7 @@ TEST_F(RenderFixture, TintDarkensOnlyThePicture_WhenDrawnOverAnotherColour)
     RefPtr<Sprite> sprite = Sprite::createWithTexture(solidTexture(4, 4, { 255, 255, 255, 128 }));
     sprite->setAnchorPoint({ 0, 0 });
     sprite->setColor({ 255, 0, 0 });
-    renderer.render(*sprite);
+    drawTree(renderer, *sprite);
     // White at half alpha tinted red over blue: the blue beneath keeps half its strength whatever the tint.
     const Color4B pixel = pixelAt(frame, 1, 1);
     EXPECT_NEAR(pixel.r, 128, 1);
@@ -198,7 +199,7 @@ TEST_F(RenderFixture, NothingIsDrawn_WhenInvisibleOrTransparentOrOffTarget)
     root->addChild(clear);
     root->addChild(away);
     Renderer renderer(frame);
-    renderer.render(*root);
+    drawTree(renderer, *root);
     EXPECT_EQ(renderer.getStats().skipped, 2u); // the hidden one is not even visited
     EXPECT_TRUE(std::all_of(frame.getPixels(), frame.getPixels() + 100, [](uint32_t word) { return word == 0; }));
 }
@@ -244,7 +245,7 @@ TEST_F(RenderFixture, FrameHoldsOnlyTheFrameRectangle_WhenSpriteShowsPartOfTextu
         sprite->setPosition(6.3f, 6.1f);
         sprite->setRotation(rotation);
         sprite->setScale(1.7f);
-        Renderer(frame).render(*sprite);
+        drawTree(Renderer(frame), *sprite);
         unsigned covered = 0;
         for (int i = 0; i < 144; ++i) {
             const uint32_t word = frame.getPixels()[i];
@@ -335,7 +336,7 @@ TEST_F(RenderFixture, SameTreeGivesSamePixels_WhenRenderedTwice)
             sprite->setOpacity(uint8_t(255 - i * 30));
             root->addChild(sprite, 5 - i);
         }
-        Renderer(*frame).render(*root);
+        drawTree(Renderer(*frame), *root);
         return std::vector<uint32_t>(frame->getPixels(), frame->getPixels() + 1600);
     };
     EXPECT_EQ(draw(), draw());

@@ -1,8 +1,9 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/draw/RenderTexture.h"
 
 #include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
@@ -118,10 +119,10 @@ TEST_F(RenderTextureFixture, SpriteShowsPixelsUpright_WhenDrawnOnScreen)
     FrameBuffer direct(10, 10), throughTexture(10, 10);
     RefPtr<Sprite> sprite = pictureSprite();
     sprite->setPosition(3, 4);
-    Renderer(direct).render(*sprite);
+    drawTree(Renderer(direct), *sprite);
     target->setPosition(5, 5.5f); // centre, so its bottom-left lands on (3, 4) too
     Renderer renderer(throughTexture);
-    renderer.render(*target);
+    drawTree(renderer, *target);
     EXPECT_EQ(renderer.getStats().blits, 1u);
     EXPECT_EQ(std::vector<uint32_t>(direct.getPixels(), direct.getPixels() + 100),
         std::vector<uint32_t>(throughTexture.getPixels(), throughTexture.getPixels() + 100));

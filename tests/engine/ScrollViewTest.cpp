@@ -2,6 +2,7 @@
 
 #include "ScrollViewTestScene.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
 #include "engine/input/EventListener.h"
@@ -265,7 +266,7 @@ TEST(ScrollViewDrawing, Visit_ClipsTheContentToTheView)
 
     FrameBuffer frame(100, 100);
     Renderer renderer(frame);
-    renderer.render(*root);
+    drawTree(renderer, *root);
     const auto alphaAt = [&](int x, int y) { return frame.getPixels()[(99 - y) * 100 + x] >> 24; };
     EXPECT_EQ(alphaAt(10, 20), 255u);
     EXPECT_EQ(alphaAt(49, 49), 255u);

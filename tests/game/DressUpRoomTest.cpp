@@ -1,5 +1,5 @@
+#include "engine/draw/RenderTexture.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/ui/TableView.h"
 #include "game/lists/GameListIconMediator.h"
 #include "game/lists/ListMediator.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/image/Image.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"

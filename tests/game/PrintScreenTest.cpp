@@ -1,9 +1,9 @@
 #include "game/rooms/PrintScreen.h"
 
+#include "engine/draw/RenderTexture.h"
 #include "engine/image/Image.h"
 #include "engine/image/PngCodec.h"
 #include "engine/java/JavaBridge.h"
-#include "engine/render/RenderTexture.h"
 #include "game/effects/GameBGLayer.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/PrintScreenManager.h"

@@ -1,6 +1,7 @@
 // Frames of a steady scene must not allocate: each operator new of this binary is counted (a binary of its own,
 // so the other tests keep the sanitizers' own allocator checks).
 #include "engine/base/AutoreleasePool.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/CountedAllocations.h"
@@ -21,7 +22,7 @@ protected:
     {
         Renderer renderer(frame_);
         renderer.clear({ 0, 0, 0, 255 });
-        renderer.render(room_.scene());
+        drawTree(renderer, room_.scene());
     }
 
     SyntheticRoom room_ { 240, 320 };

@@ -1,7 +1,7 @@
 #include "game/rooms/makeup/MakeUpFaceSnapshot.h"
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/RenderTexture.h"
+#include "engine/draw/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "game/app/GameData.h"
 #include "game/app/GameReaderManager.h"

@@ -1,6 +1,7 @@
-#include "engine/render/RenderTexture.h"
+#include "engine/draw/RenderTexture.h"
 
 #include "engine/base/Log.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
 #include "engine/render/PngWriteQueue.h"
@@ -58,7 +59,7 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a)
     renderer_->clear({ toByte(r), toByte(g), toByte(b), toByte(a) });
 }
 
-void RenderTexture::drawNode(Node& node) { getRenderer().render(node); }
+void RenderTexture::drawNode(Node& node) { drawTree(getRenderer(), node); }
 
 Renderer& RenderTexture::getRenderer()
 {

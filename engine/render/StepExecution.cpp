@@ -1,0 +1,147 @@
+#include "engine/render/StepExecution.h"
+
+#include "engine/image/PixelConversion.h"
+#include "engine/image/Texture.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/TurnedQuadCoverage.h"
+
+#include <pixman.h>
+
+namespace engine {
+namespace {
+
+// 8-bit channel to pixman's 16-bit one.
+uint16_t widen(uint32_t byte) { return uint16_t(byte * 257); }
+
+struct PixmanImage {
+    pixman_image_t* image = nullptr;
+    ~PixmanImage()
+    {
+        if (image) {
+            pixman_image_unref(image);
+        }
+    }
+};
+
+// A pixman view of part of a texture's pixels that reads its own edge pixels beyond its edges, as a GL texture
+// clamped to its edge does: a frame never bleeds its neighbours in, and a stretched picture keeps its edge colours
+// right up to the quad's edge instead of fading out over half a picture pixel.
+pixman_image_t* viewOf(pixman_image_t* whole, int x, int y, int width, int height)
+{
+    const int stride = pixman_image_get_stride(whole);
+    auto* first
+        = reinterpret_cast<uint8_t*>(pixman_image_get_data(whole)) + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4;
+    pixman_image_t* view
+        = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, reinterpret_cast<uint32_t*>(first), stride);
+    if (view) {
+        pixman_image_set_repeat(view, PIXMAN_REPEAT_PAD);
+    }
+    return view;
+}
+
+// ADD with a component-alpha mask is exact (dst + src x mask per channel), so additive tints need no copy;
+// OVER with such a mask would also scale the darkening of what lies beneath, hence the tinted copy.
+bool tintsByMask(const DrawOp& op) { return op.blend == BlendMode::Additive && op.tint != Color3B::white(); }
+
+pixman_op_t operatorOf(const DrawOp& op)
+{
+    if (op.replaces) {
+        return PIXMAN_OP_SRC;
+    }
+    return op.blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+}
+
+// The opacity (and, for additive tints, the colour) as a solid mask; null when nothing is to be multiplied.
+pixman_image_t* maskOf(const DrawOp& op)
+{
+    if (tintsByMask(op)) {
+        const pixman_color_t color { widen(multiplyBytes(op.tint.r, op.opacity)),
+            widen(multiplyBytes(op.tint.g, op.opacity)), widen(multiplyBytes(op.tint.b, op.opacity)),
+            widen(op.opacity) };
+        pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+        pixman_image_set_component_alpha(mask, 1);
+        return mask;
+    }
+    if (op.opacity != 255) {
+        const pixman_color_t color { 0, 0, 0, widen(op.opacity) };
+        return pixman_image_create_solid_fill(&color);
+    }
+    return nullptr;
+}
+
+pixman_image_t* sourceOf(const DrawOp& op)
+{
+    return op.texture->getPixmanImage(tintsByMask(op) ? Color3B::white() : op.tint);
+}
+
+void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target)
+{
+    pixman_transform fixed;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            fixed.matrix[row][column] = row < 2 ? op.fixed[row][column] : (column == 2 ? pixman_fixed_1 : 0);
+        }
+    }
+    const pixman_op_t pixmanOp = operatorOf(op);
+    // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
+    const auto drawInto = [&](pixman_image_t* into, const PixelBox& pixels, int targetX, int targetY) {
+        PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
+        pixman_image_set_transform(source.image, &fixed);
+        pixman_image_set_filter(source.image,
+            op.kind == DrawOp::Kind::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        // A turned step's mask also holds which pixels its quad covers.
+        PixmanImage mask { op.turned ? coverageOf(op, pixels, tintsByMask(op), *target.coverage) : maskOf(op) };
+        if (op.turned && !mask.image) {
+            return;
+        }
+        pixman_image_composite32(pixmanOp, source.image, mask.image, into, pixels.x0, pixels.y0, 0, 0, targetX, targetY,
+            pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
+    };
+
+    bool fresh = false;
+    pixman_image_t* kept = target.pictures ? target.pictures->find(op, fresh)
+        : target.borrowsKeptPictures       ? PictureCache::findKeptAnywhere(op)
+                                           : nullptr;
+    if (!kept) {
+        drawInto(target.image, area, area.x0, area.y0);
+        return;
+    }
+    const PixelBox whole = op.reach.translated(op.offsetX, op.offsetY);
+    if (fresh) {
+        // The same operator onto transparent pixels leaves exactly the picture times its mask, which is what the
+        // direct draw blends in.
+        drawInto(kept, whole, 0, 0);
+    }
+    // A picture kept from a step placed elsewhere on whole pixels samples the same, shifted: its pixel (0, 0) is
+    // always reach's top-left.
+    pixman_image_composite32(pixmanOp, kept, nullptr, target.image, area.x0 - whole.x0, area.y0 - whole.y0, 0, 0,
+        area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+    ++target.stats->fromKeptPictures;
+}
+
+} // namespace
+
+void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
+{
+    ++target.stats->drawn;
+    const int width = area.x1 - area.x0, height = area.y1 - area.y0;
+    if (op.kind == DrawOp::Kind::Fill) {
+        pixman_color_t color { widen((op.fill >> 16) & 0xff), widen((op.fill >> 8) & 0xff), widen(op.fill & 0xff),
+            widen(op.fill >> 24) };
+        const pixman_rectangle16_t box { int16_t(area.x0), int16_t(area.y0), uint16_t(width), uint16_t(height) };
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, target.image, &color, 1, &box);
+        return;
+    }
+    if (op.kind == DrawOp::Kind::Blit) {
+        pixman_image_t* source = sourceOf(op);
+        PixmanImage mask { maskOf(op) };
+        // The box lies inside the picture's rectangle, so the whole texture serves: nothing outside is read.
+        pixman_image_composite32(operatorOf(op), source, mask.image, target.image, area.x0 - op.offsetX + op.left,
+            area.y0 - op.offsetY + op.top, 0, 0, area.x0, area.y0, width, height);
+        return;
+    }
+    executeResampled(op, area, target);
+}
+
+} // namespace engine

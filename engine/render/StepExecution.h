@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/base/PixelBox.h"
+#include "engine/render/DrawOp.h"
+
+#include <cstdint>
+#include <vector>
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+class PictureCache;
+struct RenderStats;
+
+/// Where recorded steps are put: the target and what drawing into it may use and count.
+struct StepTarget {
+    pixman_image_t* image = nullptr;
+    /// The frame buffer's kept pictures, or null for a plain target.
+    PictureCache* pictures = nullptr;
+    /// A plain target may draw resampled steps from pictures any frame buffer keeps.
+    bool borrowsKeptPictures = false;
+    /// Scratch memory for turned steps' masks.
+    std::vector<uint32_t>* coverage = nullptr;
+    RenderStats* stats = nullptr;
+};
+
+/// Draws the part of the step inside `area` (within the step's box) into the target with pixman.
+void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target);
+
+} // namespace engine
