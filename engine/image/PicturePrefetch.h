@@ -2,6 +2,7 @@
 
 #include "engine/image/Texture.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -10,17 +11,19 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-/// Decodes PNG files on background threads ahead of need, and premultiplies them as a texture keeps them, so the
-/// engine thread takes finished pixels instead of reading, inflating and converting the file in a frame. Keyed by the
-/// path on disk. Never logs: a file that fails is simply not handed over, and its reader loads it (and reports it) the
-/// usual way.
+/// Decodes PNG files ahead of need, and premultiplies them as a texture keeps them, so the engine thread takes finished
+/// pixels instead of reading, inflating and converting the file in a frame. Keyed by the path on disk. Never logs: a
+/// file that fails is simply not handed over, and its reader loads it (and reports it) the usual way.
 class PicturePrefetch {
 public:
-    /// `threads` decoders at most, started on the first request.
+    /// `threads` decoders at most, started on the first request. With none, queued files are decoded on the engine
+    /// thread by decodeQueuedUntil, in slices between frames (a process with one core gains nothing from threads,
+    /// which would only take the core from the frames).
     explicit PicturePrefetch(unsigned threads);
     ~PicturePrefetch();
     PicturePrefetch(const PicturePrefetch&) = delete;
@@ -36,6 +39,10 @@ public:
     void clear();
     /// Paths requested and not yet taken, queued, under way or decoded.
     std::size_t getPendingCount() const;
+    /// Without decoder threads: decodes queued files on this thread, whole files in the order asked for, each only
+    /// when it is expected to be done by `deadline` (from its pixel count and the pace of the decodes so far).
+    /// Nothing with threads.
+    void decodeQueuedUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
     enum class State { Queued, Decoding, Decoded, Failed };
@@ -44,11 +51,19 @@ private:
         TexturePixels pixels;
         /// Bumped by clear(), so a decode that outlived its request is thrown away.
         unsigned generation = 0;
+        /// Width times height from the file's header, once a slice has looked; -1 before.
+        double pixelCount = -1;
     };
 
     void run();
+    /// Marks the front of the queue under way and gives its path and generation; the lock is held.
+    std::pair<std::string, unsigned> startNext();
+    /// Hands a finished decode to its entry, unless a clear() made it stale; the lock is held.
+    void finishDecode(const std::string& path, unsigned generation, std::optional<TexturePixels> pixels);
 
     const unsigned threadLimit_;
+    /// The slowest decode pace seen lately, for judging what fits in a slice.
+    double secondsPerPixel_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable decoded_;

@@ -1,23 +1,20 @@
 #include "engine/image/TextureCache.h"
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/UsableCores.h"
 #include "engine/image/Image.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace engine {
 namespace {
 
 // A few decoders are enough to hide a room's pictures behind its loading picture; the rest of the machine is
-// left to the engine thread and the photo writer.
+// left to the engine thread and the photo writer. With one core there are none: the engine thread decodes between
+// frames.
 constexpr unsigned kMostPrefetchThreads = 4;
 
-unsigned prefetchThreads()
-{
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostPrefetchThreads);
-}
+unsigned prefetchThreads() { return std::min(usableCoreCount() - 1, kMostPrefetchThreads); }
 
 } // namespace
 
@@ -31,6 +28,11 @@ TextureCache& TextureCache::getInstance()
 TextureCache::TextureCache()
     : prefetch_(prefetchThreads())
 {
+}
+
+void TextureCache::decodeAheadUntil(std::chrono::steady_clock::time_point deadline)
+{
+    prefetch_.decodeQueuedUntil(deadline);
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& fileNames)

@@ -4,6 +4,7 @@
 #include "engine/image/PicturePrefetch.h"
 #include "engine/image/Texture.h"
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     /// loading picture or the logo is up, only takes the pixels. Files cached already or not found are skipped.
     /// The cache is not changed and nothing is logged until addImage asks for a file.
     void prefetch(const std::vector<std::string>& fileNames);
+    /// Where no decoder threads run (one core), decodes prefetched files on this thread until `deadline`, whole
+    /// files that fit; the frame loop calls it with what is left of a frame.
+    void decodeAheadUntil(std::chrono::steady_clock::time_point deadline);
     /// The cached texture of a file, or null; never loads.
     Texture* getTextureForKey(const std::string& fileName) const;
     void removeTextureForKey(const std::string& fileName);

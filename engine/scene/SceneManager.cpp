@@ -2,10 +2,19 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/image/TextureCache.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scheduler.h"
 
+#include <chrono>
+
 namespace engine {
+namespace {
+
+// The rest of a frame's interval goes to showing it and to the rest of the system.
+constexpr double kDecodeShareOfFrame = 0.7;
+
+} // namespace
 
 SceneManager& SceneManager::getInstance()
 {
@@ -78,6 +87,7 @@ void SceneManager::mainLoop(float dt)
         AutoreleasePool::getInstance().drain();
         return;
     }
+    const auto frameStart = std::chrono::steady_clock::now();
     ++totalFrames_;
     gameTime_ += dt;
     // Orders placed during the previous frame are carried out at the end of this one.
@@ -96,6 +106,10 @@ void SceneManager::mainLoop(float dt)
     }
     carryOutOrders();
     AutoreleasePool::getInstance().drain();
+    // With no decoder threads, pictures asked for ahead are decoded here, in what the frame leaves of its interval.
+    TextureCache::getInstance().decodeAheadUntil(frameStart
+        + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kDecodeShareOfFrame * getAnimationInterval())));
 }
 
 void SceneManager::end()

@@ -17,19 +17,26 @@ std::vector<uint32_t> expected(uint8_t value)
     return { texture->getPixels(), texture->getPixels() + 64 * 48 };
 }
 
+// Writes `count` 64 x 48 pictures, picture i with every byte i.
+std::vector<std::string> writePictures(const ScopedAssetFolder& folder, int count)
+{
+    std::vector<std::string> paths;
+    for (int index = 0; index < count; ++index) {
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(64 * 48 * 4, uint8_t(index)), 64, 48));
+        paths.push_back((folder.path() / ("p" + std::to_string(index) + ".png")).string());
+        EXPECT_TRUE(image->saveToFile(paths.back()));
+    }
+    return paths;
+}
+
 // Takes race the decoders here: a path may be queued, under way or done when it is taken, and a clear() may land
 // in the middle of a decode. Whatever the timing, a take gives the file's exact pixels or nothing.
 TEST(PicturePrefetch, TakeGivesTheExactPixelsOrNothing_WhateverTheDecodersAreDoing)
 {
     ScopedAssetFolder folder("prefetch");
     constexpr int kFiles = 24;
-    std::vector<std::string> paths;
-    for (int index = 0; index < kFiles; ++index) {
-        engine::RefPtr<engine::Image> image = engine::Image::create();
-        ASSERT_TRUE(image->initWithRawData(std::vector<uint8_t>(64 * 48 * 4, uint8_t(index)), 64, 48));
-        paths.push_back((folder.path() / ("p" + std::to_string(index) + ".png")).string());
-        ASSERT_TRUE(image->saveToFile(paths.back()));
-    }
+    const std::vector<std::string> paths = writePictures(folder, kFiles);
     engine::PicturePrefetch prefetch(3);
     for (const std::string& path : paths) {
         prefetch.request(path);
@@ -56,6 +63,27 @@ TEST(PicturePrefetch, TakeGivesTheExactPixelsOrNothing_WhateverTheDecodersAreDoi
     EXPECT_EQ(prefetch.getPendingCount(), 0u);
     EXPECT_FALSE(prefetch.take(folder.path().string() + "/never.png"));
     RecordProperty("taken", taken);
+}
+
+// With one core there are no decoder threads: a file is decoded only in a slice the frame loop hands over, and a
+// slice whose deadline has passed decodes nothing.
+TEST(PicturePrefetch, WithoutThreads_DecodesOnlyInSlicesThatHaveTime)
+{
+    ScopedAssetFolder folder("prefetch-sliced");
+    const std::vector<std::string> paths = writePictures(folder, 3);
+    engine::PicturePrefetch prefetch(0);
+    for (const std::string& path : paths) {
+        prefetch.request(path);
+    }
+    prefetch.decodeQueuedUntil(std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    EXPECT_FALSE(prefetch.take(paths[0])) << "still queued: its reader decodes it";
+    prefetch.decodeQueuedUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    for (int index = 1; index < 3; ++index) {
+        const auto pixels = prefetch.take(paths[std::size_t(index)]);
+        ASSERT_TRUE(pixels) << paths[std::size_t(index)];
+        EXPECT_EQ(pixels->argb, expected(uint8_t(index)));
+    }
+    EXPECT_EQ(prefetch.getPendingCount(), 0u);
 }
 
 } // namespace
