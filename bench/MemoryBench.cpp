@@ -70,7 +70,7 @@ void BM_PlaythroughPeakMemory(benchmark::State& state)
 {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const std::string script = bench::scaledPlaythroughScript(width);
+    const std::string script = bench::scaledPlaythroughScript(width, height);
     ChildRun playthrough;
     for (auto _ : state) {
         playthrough = play(script, width, height);

@@ -1,10 +1,11 @@
 // The game's start-up as a player meets it: launch, the logo's 1.5 s of frames (stepped, not drawn, like any frame
 // the wall clock waits through), the start screen built with its title files, the 168 item pictures it preloads
 // (those that exist) and its sounds decoded by SDL_mixer as on the desktop (dummy audio driver), then the first
-// start-screen frame drawn. Against decoding the same picture files (each once) with libpng alone into memory.
-// Both are timed on the engine thread's CPU clock: SDL's audio thread wakes every 23 ms to mix the title music, and on
-// a loaded machine that shares its core each wake-up preempts the engine thread for a whole time slice, which is the
-// machine's cost, not the start-up's (the engine thread does every decode itself).
+// start-screen frame drawn. Against decoding the same picture files (each once) with libpng alone into memory, on one
+// thread. Both are timed on the wall clock, as the player waits: the picture decoders (threads, or the engine thread
+// between frames on one core, see --one_core) and SDL's audio thread, which wakes every 23 ms to mix the title
+// music, are in it. The logo's frames are stepped back to back, not paced, so the time is the work, not the logo's
+// 1.5 s.
 // Counters: "pictures" distinct PNG files the start-up opened, "opens" every PNG opened (a picture opened twice is
 // decoded twice), "sounds" sound files opened.
 #include "bench/support/GameStage.h"
@@ -16,8 +17,8 @@
 #include "game/scenes/StartScene.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -26,11 +27,9 @@ namespace {
 
 constexpr int kMaxFrames = 600;
 
-double threadSeconds()
+double wallSeconds()
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool showsStartScreen(const engine::Scene* scene)
@@ -111,12 +110,12 @@ void BM_StartUp(benchmark::State& state)
     const StartUpFiles& files = startUpFiles(state);
     for (auto _ : state) {
         auto stage = newStage(state);
-        const double start = threadSeconds();
+        const double start = wallSeconds();
         if (!startUp(*stage)) {
             state.SkipWithError("the start screen never showed");
             break;
         }
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(wallSeconds() - start);
     }
     countFiles(state, files);
 }
@@ -127,11 +126,11 @@ void BM_LibpngDecodeOfStartUpPictures(benchmark::State& state)
     const std::string root = bench::GameStage::assetFolder() + "/";
     int64_t bytes = 0;
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = wallSeconds();
         for (const std::string& picture : files.pictures) {
             bytes += int64_t(bench::decodeWithLibpng(root + picture));
         }
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(wallSeconds() - start);
     }
     state.SetBytesProcessed(bytes);
     countFiles(state, files);

@@ -11,6 +11,7 @@ namespace bench {
 namespace {
 
 constexpr double kDesignWidth = 768;
+constexpr double kDesignHeight = 1024;
 
 // The number at `text + at`, scaled, appended to `out`; `at` is moved past it. False, nothing appended, when no
 // number stands there.
@@ -31,7 +32,7 @@ bool scaleNumber(const std::string& text, std::size_t& at, double scale, std::st
 
 // Every "x" and "y" number and every [x, y] pair of numbers after "from" or "to" scaled; node paths and pictures,
 // which are strings, stay as they are.
-std::string scaledLine(const std::string& line, double scale)
+std::string scaledLine(const std::string& line, double scaleX, double scaleY)
 {
     std::string out;
     std::size_t at = 0;
@@ -50,10 +51,10 @@ std::string scaledLine(const std::string& line, double scale)
         out += key;
         at += key.size();
         if (key.back() == ':') {
-            scaleNumber(line, at, scale, out);
-        } else if (scaleNumber(line, at, scale, out) && at < line.size() && line[at] == ',') {
+            scaleNumber(line, at, key == "\"x\":" ? scaleX : scaleY, out);
+        } else if (scaleNumber(line, at, scaleX, out) && at < line.size() && line[at] == ',') {
             out += line[at++];
-            scaleNumber(line, at, scale, out);
+            scaleNumber(line, at, scaleY, out);
         }
     }
     return out;
@@ -61,15 +62,15 @@ std::string scaledLine(const std::string& line, double scale)
 
 } // namespace
 
-std::string scaledPlaythroughScript(int width)
+std::string scaledPlaythroughScript(int width, int height)
 {
-    const double scale = width / kDesignWidth;
-    const std::string path = GameStage::scratchFolder() + "/playthrough-" + std::to_string(width) + ".jsonl";
+    const std::string path = GameStage::scratchFolder() + "/playthrough-" + std::to_string(width) + "x"
+        + std::to_string(height) + ".jsonl";
     std::ifstream in(GLIMMERADE_SOURCE_DIR "/hosts/headless/scripts/playthrough.jsonl");
     std::ofstream out(path);
     std::string line;
     while (std::getline(in, line)) {
-        out << scaledLine(line, scale) << '\n';
+        out << scaledLine(line, width / kDesignWidth, height / kDesignHeight) << '\n';
     }
     return path;
 }
