@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <pixman.h>
 
 namespace engine {
@@ -151,6 +152,7 @@ void Texture::pixelsChanged() const
         pixman_image_unref(copy.image);
     }
     tinted_.clear();
+    scaled_.clear();
 }
 
 pixman_image_t* Texture::getPixmanImage(Color3B tint) const
@@ -179,6 +181,55 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
     copy.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, copy.pixels.data(), width_ * 4);
     tinted_.insert(tinted_.begin(), std::move(copy));
     return tinted_.front().image;
+}
+
+const Texture* Texture::getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const
+{
+    for (const ScaledCopy& kept : scaled_) {
+        if (kept.rect == rect && kept.scaleX == scaleX && kept.scaleY == scaleY) {
+            return kept.copy.get();
+        }
+    }
+    const PixelBox inside = rect.intersection({ 0, 0, width_, height_ });
+    if (inside != rect || rect.isEmpty() || !image_ || !(scaleX > 0) || !(scaleY > 0)) {
+        return nullptr;
+    }
+    // The pixels whose centres lie inside the scaled rectangle: a tiny slack, so float noise adds no column.
+    const auto covered = [](int length, double scale) { return int(std::ceil(length * scale - 0.5 - 1e-6)); };
+    TexturePixels scaled;
+    scaled.width = covered(rect.x1 - rect.x0, scaleX);
+    scaled.height = covered(rect.y1 - rect.y0, scaleY);
+    if (scaled.width <= 0 || scaled.height <= 0) {
+        return nullptr;
+    }
+    scaled.argb.assign(std::size_t(scaled.width) * std::size_t(scaled.height), 0);
+    scaled.opaque = opaque_;
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x1 - rect.x0, rect.y1 - rect.y0,
+        const_cast<uint32_t*>(pixels_.data()) + std::size_t(rect.y0) * std::size_t(width_) + std::size_t(rect.x0),
+        width_ * 4);
+    pixman_image_t* target
+        = pixman_image_create_bits(PIXMAN_a8r8g8b8, scaled.width, scaled.height, scaled.argb.data(), scaled.width * 4);
+    if (source && target) {
+        pixman_transform backward;
+        pixman_transform_init_scale(&backward, pixman_double_to_fixed(1 / scaleX), pixman_double_to_fixed(1 / scaleY));
+        pixman_image_set_transform(source, &backward);
+        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, scaled.width, scaled.height);
+    }
+    if (source) {
+        pixman_image_unref(source);
+    }
+    if (target) {
+        pixman_image_unref(target);
+    }
+    RefPtr<Texture> copy = new Texture;
+    copy->release();
+    if (!copy->initWithPixels(std::move(scaled), fileName_)) {
+        return nullptr;
+    }
+    scaled_.push_back({ rect, scaleX, scaleY, copy });
+    return scaled_.back().copy.get();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/image/PixelConversion.h"
 
@@ -82,6 +83,13 @@ public:
     /// texture; valid until the texture dies or a few other tints have been asked for.
     pixman_image_t* getPixmanImage(Color3B tint = Color3B::white()) const;
 
+    /// The picture's rectangle `rect` (pixels, within the picture) resampled at scaleX across and scaleY down, both
+    /// positive, as one upright picture: copy pixel (i, j) is the bilinear sample of the rectangle at ((i + 0.5) /
+    /// scaleX, (j + 0.5) / scaleY), its edge pixels read beyond its edges, so it covers the pixels whose centres lie
+    /// inside the scaled rectangle. Made on first use and kept while the pixels stay, so a picture drawn at the
+    /// window's scale is a blit after the first time. Owned by this texture; null when there is nothing to copy.
+    const Texture* getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const;
+
 protected:
     ~Texture() override;
 
@@ -90,6 +98,12 @@ private:
         Color3B tint;
         std::vector<uint32_t> pixels;
         pixman_image_t* image = nullptr;
+    };
+
+    struct ScaledCopy {
+        PixelBox rect;
+        double scaleX = 1, scaleY = 1;
+        RefPtr<Texture> copy;
     };
 
     void releaseImages();
@@ -103,6 +117,7 @@ private:
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     mutable std::vector<TintedCopy> tinted_;
+    mutable std::vector<ScaledCopy> scaled_;
     mutable uint64_t pixelsId_ = 0;
 };
 

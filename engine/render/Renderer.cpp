@@ -5,6 +5,7 @@
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/RetainedFrame.h"
 #include "engine/render/StepExecution.h"
+#include "engine/render/WindowScale.h"
 
 #include <algorithm>
 #include <cassert>
@@ -112,10 +113,17 @@ Rect Renderer::getClipRect() const
 void Renderer::drawTexture(
     const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld, const QuadStyle& style)
 {
-    DrawOp op;
     // A render texture cannot show itself while it is being drawn into.
-    const bool drawable = texture.getPixmanImage() && texture.getPixmanImage() != target_;
-    if (!drawable || !planQuad(texture, textureRect, quadToWorld, style, currentClip(), height_, op)) {
+    if (!texture.getPixmanImage() || texture.getPixmanImage() == target_) {
+        ++stats_.skipped;
+        return;
+    }
+    DrawOp op;
+    WindowScaleQuad scaled;
+    const bool planned = atWindowScale(texture, textureRect, quadToWorld, height_, scaled)
+        ? planQuad(*scaled.texture, scaled.textureRect, scaled.quadToWorld, style, currentClip(), height_, op)
+        : planQuad(texture, textureRect, quadToWorld, style, currentClip(), height_, op);
+    if (!planned) {
         ++stats_.skipped;
         return;
     }

@@ -22,13 +22,20 @@ struct RetainedFrame;
 
 /// Draws into a premultiplied ARGB32 target with pixman. World space is y-up with its origin at the target's
 /// bottom-left, one point per pixel; the target's rows run top-down, so the renderer flips. Same input, same
-/// pixels. Lives for one pass over a tree; it does not own the target.
+/// pixels. Lives for one pass of steps; it does not own the target.
 ///
 /// On a frame buffer the pass is a frame: the steps are recorded and put into the target at the end of the outermost
 /// beginSteps/endSteps pair, of a drawTexture outside one, or of the pass. A frame with a step that covers the whole
 /// target (a clear, an opaque full-window picture) redraws only the boxes where its steps differ from the frame
 /// buffer's last frame; any other frame is drawn on top of the pixels, in full. Resampled pictures that stay put
 /// between frames are blitted from kept copies. Either way the pixels are exactly those of drawing every step afresh.
+///
+/// Sampling: a quad on whole pixels at scale 1 is a copy of its pixels; a picture drawn upright and unmirrored at the
+/// window's scale (setWindowScales: the design frame fitted to the window) is its texture's copy at that scale
+/// (bilinear, clamped to the picture's edge pixels, made once) put with its top-left corner on the nearest whole
+/// pixel, so it is a blit every frame wherever it moves; every other quad (turned, mirrored, game-scaled) is sampled
+/// bilinear where it lies (nearest for whole-pixel mirrors and quarter turns), clamped to its edge pixels, over the
+/// pixels whose centres lie inside it.
 class Renderer {
 public:
     /// One frame into the frame buffer; one renderer at a time per frame buffer.

@@ -2,9 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SystemTime.h"
+#include "engine/render/WindowScale.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WindowView.h"
 #include "game/app/GameSoundManager.h"
+#include "game/framework/GameOther.h"
 #include "game/scenes/LogoMediator.h"
 
 #include <cstdlib>
@@ -38,6 +40,8 @@ bool GameApplication::applicationDidFinishLaunching()
     srand48(engine::currentTimeSeconds());
     manager.setDisplayStats(false);
     manager.setAnimationInterval(kFrameInterval);
+    // The scene files' design frame is fitted to the window at these scales; pictures drawn at them are kept so.
+    engine::setWindowScales({ GameOther::getWindwoWidthScale(), GameOther::getWindwoHeightScale() });
     manager.replaceScene(LogoMediator::scene());
     return true;
 }
