@@ -96,6 +96,35 @@ bool Texture::initWithPixels(TexturePixels pixels, const std::string& fileName)
     return true;
 }
 
+bool Texture::updateArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    if (image.isEmpty() || image.getWidth() != width_ || image.getHeight() != height_ || pixels_.empty()) {
+        return false;
+    }
+    const bool convertedOpaque = convertArea(image, firstColumn, firstRow, lastColumn, lastRow);
+    // As initWithChangedArea, with the whole look only when the area alone leaves it open.
+    opaque_ = convertedOpaque
+        && (opaque_ || std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; }));
+    pixelsChanged();
+    return true;
+}
+
+bool Texture::convertArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, width_ - 1);
+    bool convertedOpaque = true;
+    if (firstColumn <= lastColumn) {
+        const auto columns = std::size_t(lastColumn - firstColumn + 1);
+        for (int row = std::max(firstRow, 0); row <= std::min(lastRow, height_ - 1); ++row) {
+            const std::size_t first = std::size_t(row) * std::size_t(width_) + std::size_t(firstColumn);
+            convertedOpaque
+                = premultiplyRgba(image.getData() + first * 4, columns, pixels_.data() + first) && convertedOpaque;
+        }
+    }
+    return convertedOpaque;
+}
+
 bool Texture::initWithChangedArea(
     const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
@@ -108,17 +137,7 @@ bool Texture::initWithChangedArea(
     width_ = previous.width_;
     height_ = previous.height_;
     pixels_ = previous.pixels_;
-    firstColumn = std::max(firstColumn, 0);
-    lastColumn = std::min(lastColumn, width_ - 1);
-    bool convertedOpaque = true;
-    if (firstColumn <= lastColumn) {
-        const auto columns = std::size_t(lastColumn - firstColumn + 1);
-        for (int row = std::max(firstRow, 0); row <= std::min(lastRow, height_ - 1); ++row) {
-            const std::size_t first = std::size_t(row) * std::size_t(width_) + std::size_t(firstColumn);
-            convertedOpaque
-                = premultiplyRgba(image.getData() + first * 4, columns, pixels_.data() + first) && convertedOpaque;
-        }
-    }
+    const bool convertedOpaque = convertArea(image, firstColumn, firstRow, lastColumn, lastRow);
     // The copied words are as opaque as they were. Otherwise a see-through word usually turns up at once.
     opaque_ = previous.opaque_
         ? convertedOpaque
@@ -183,27 +202,42 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
     return tinted_.front().image;
 }
 
-const Texture* Texture::getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const
+int Texture::scaledLength(int length, double scale)
 {
-    for (const ScaledCopy& kept : scaled_) {
+    // A tiny slack, so float noise adds no column.
+    return std::max(0, int(std::ceil(length * scale - 0.5 - 1e-6)));
+}
+
+Texture::ScaledCopy Texture::getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const
+{
+    for (const KeptScaledCopy& kept : scaled_) {
         if (kept.rect == rect && kept.scaleX == scaleX && kept.scaleY == scaleY) {
-            return kept.copy.get();
+            return { kept.copy.get(), kept.offsetX, kept.offsetY };
         }
     }
     const PixelBox inside = rect.intersection({ 0, 0, width_, height_ });
     if (inside != rect || rect.isEmpty() || !image_ || !(scaleX > 0) || !(scaleY > 0)) {
-        return nullptr;
+        return {};
     }
-    // The pixels whose centres lie inside the scaled rectangle: a tiny slack, so float noise adds no column.
-    const auto covered = [](int length, double scale) { return int(std::ceil(length * scale - 0.5 - 1e-6)); };
+    const int wholeWidth = scaledLength(rect.x1 - rect.x0, scaleX);
+    const int wholeHeight = scaledLength(rect.y1 - rect.y0, scaleY);
+    // Copy pixel i reads picture pixels floor(u) and floor(u) + 1 at u = (i + 0.5) / scale - 0.5, so it is
+    // transparent unless that pair meets the visible part [v0, v1): (v0 - 0.5) scale - 0.5 < i < (v1 + 0.5) scale -
+    // 0.5. One pixel more each way for float noise.
+    const PixelBox visible = rect.intersection(visible_).translated(-rect.x0, -rect.y0);
+    if (visible.isEmpty() || wholeWidth <= 0 || wholeHeight <= 0) {
+        return {};
+    }
+    const auto first = [](int edge, double scale) { return int(std::floor((edge - 0.5) * scale - 0.5)); };
+    const auto end = [](int edge, double scale) { return int(std::ceil((edge + 0.5) * scale - 0.5)) + 1; };
+    const PixelBox kept = PixelBox { first(visible.x0, scaleX), first(visible.y0, scaleY), end(visible.x1, scaleX),
+        end(visible.y1, scaleY) }
+                              .intersection({ 0, 0, wholeWidth, wholeHeight });
     TexturePixels scaled;
-    scaled.width = covered(rect.x1 - rect.x0, scaleX);
-    scaled.height = covered(rect.y1 - rect.y0, scaleY);
-    if (scaled.width <= 0 || scaled.height <= 0) {
-        return nullptr;
-    }
+    scaled.width = kept.x1 - kept.x0;
+    scaled.height = kept.y1 - kept.y0;
     scaled.argb.assign(std::size_t(scaled.width) * std::size_t(scaled.height), 0);
-    scaled.opaque = opaque_;
+    scaled.opaque = opaque_ && kept == PixelBox { 0, 0, wholeWidth, wholeHeight };
     pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x1 - rect.x0, rect.y1 - rect.y0,
         const_cast<uint32_t*>(pixels_.data()) + std::size_t(rect.y0) * std::size_t(width_) + std::size_t(rect.x0),
         width_ * 4);
@@ -215,7 +249,9 @@ const Texture* Texture::getScaledCopy(const PixelBox& rect, double scaleX, doubl
         pixman_image_set_transform(source, &backward);
         pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, scaled.width, scaled.height);
+        // The source offset moves the sampling by whole copy pixels, so the kept part samples as the whole copy would.
+        pixman_image_composite32(
+            PIXMAN_OP_SRC, source, nullptr, target, kept.x0, kept.y0, 0, 0, 0, 0, scaled.width, scaled.height);
     }
     if (source) {
         pixman_image_unref(source);
@@ -226,10 +262,10 @@ const Texture* Texture::getScaledCopy(const PixelBox& rect, double scaleX, doubl
     RefPtr<Texture> copy = new Texture;
     copy->release();
     if (!copy->initWithPixels(std::move(scaled), fileName_)) {
-        return nullptr;
+        return {};
     }
-    scaled_.push_back({ rect, scaleX, scaleY, copy });
-    return scaled_.back().copy.get();
+    scaled_.push_back({ rect, scaleX, scaleY, copy, kept.x0, kept.y0 });
+    return { copy.get(), kept.x0, kept.y0 };
 }
 
 } // namespace engine

@@ -44,6 +44,12 @@ public:
     static Texture* createWithChangedArea(
         const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow);
 
+    /// Converts columns firstColumn..lastColumn of rows firstRow..lastRow of the image (rows from the top, inclusive)
+    /// into this texture's own pixels, which must be an earlier state of the same image, of the same size; the rest
+    /// stays. The pixels get a new id, as a new texture's would. For a painted layer whose texture nothing else
+    /// shows: a tick hands over only the rectangle it changed. False, nothing changed, when the sizes differ.
+    bool updateArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
+
     /// A transparent texture for a render texture to draw into, handed to the autorelease pool; null unless both
     /// sides are positive.
     static Texture* createWithSize(int width, int height);
@@ -84,11 +90,19 @@ public:
     pixman_image_t* getPixmanImage(Color3B tint = Color3B::white()) const;
 
     /// The picture's rectangle `rect` (pixels, within the picture) resampled at scaleX across and scaleY down, both
-    /// positive, as one upright picture: copy pixel (i, j) is the bilinear sample of the rectangle at ((i + 0.5) /
-    /// scaleX, (j + 0.5) / scaleY), its edge pixels read beyond its edges, so it covers the pixels whose centres lie
-    /// inside the scaled rectangle. Made on first use and kept while the pixels stay, so a picture drawn at the
-    /// window's scale is a blit after the first time. Owned by this texture; null when there is nothing to copy.
-    const Texture* getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const;
+    /// positive, as one upright picture of scaledLength(width, scaleX) x scaledLength(height, scaleY) pixels: copy
+    /// pixel (i, j) is the bilinear sample of the rectangle at ((i + 0.5) / scaleX, (j + 0.5) / scaleY), its edge
+    /// pixels read beyond its edges. Only the part that is not transparent is kept: `texture` holds the copy's pixels
+    /// from (offsetX, offsetY) on, and every pixel outside it is transparent. Made on first use and kept while the
+    /// pixels stay, so a picture drawn at the window's scale is a blit after the first time. Owned by this texture;
+    /// a null texture when there is nothing to copy.
+    struct ScaledCopy {
+        const Texture* texture = nullptr;
+        int offsetX = 0, offsetY = 0;
+    };
+    ScaledCopy getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const;
+    /// Pixels across a copy of `length` pixels at `scale`: those whose centres lie inside the scaled length.
+    static int scaledLength(int length, double scale);
 
 protected:
     ~Texture() override;
@@ -100,13 +114,16 @@ private:
         pixman_image_t* image = nullptr;
     };
 
-    struct ScaledCopy {
+    struct KeptScaledCopy {
         PixelBox rect;
         double scaleX = 1, scaleY = 1;
         RefPtr<Texture> copy;
+        int offsetX = 0, offsetY = 0;
     };
 
     void releaseImages();
+    /// Converts the area of the image into pixels_ (same size); whether every converted word is opaque.
+    bool convertArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
     bool wrapPixels();
 
     int width_ = 0;
@@ -117,7 +134,7 @@ private:
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
     mutable std::vector<TintedCopy> tinted_;
-    mutable std::vector<ScaledCopy> scaled_;
+    mutable std::vector<KeptScaledCopy> scaled_;
     mutable uint64_t pixelsId_ = 0;
 };
 

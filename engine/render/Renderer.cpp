@@ -120,8 +120,9 @@ void Renderer::drawTexture(
     }
     DrawOp op;
     WindowScaleQuad scaled;
-    const bool planned = atWindowScale(texture, textureRect, quadToWorld, height_, scaled)
-        ? planQuad(*scaled.texture, scaled.textureRect, scaled.quadToWorld, style, currentClip(), height_, op)
+    const bool planned = atWindowScale(texture, textureRect, quadToWorld, height_, currentClip(), scaled)
+        ? scaled.texture
+            && planQuad(*scaled.texture, scaled.textureRect, scaled.quadToWorld, style, currentClip(), height_, op)
         : planQuad(texture, textureRect, quadToWorld, style, currentClip(), height_, op);
     if (!planned) {
         ++stats_.skipped;

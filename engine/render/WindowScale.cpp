@@ -37,10 +37,11 @@ void setWindowScales(std::vector<double> scales)
 }
 
 bool atWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,
-    int targetHeight, WindowScaleQuad& quad)
+    int targetHeight, const PixelBox& clip, WindowScaleQuad& quad)
 {
     const AffineTransform& n = quadToWorld;
-    if (windowScales().empty() || std::abs(n.b) > kScaleSlack || std::abs(n.c) > kScaleSlack) {
+    if (windowScales().empty() || texture.getFileName().empty() || std::abs(n.b) > kScaleSlack
+        || std::abs(n.c) > kScaleSlack) {
         return false;
     }
     const bool unitAcross = std::abs(n.a - 1) <= kScaleSlack, unitUp = std::abs(n.d - 1) <= kScaleSlack;
@@ -58,15 +59,22 @@ bool atWindowScale(const Texture& texture, const Rect& textureRect, const Affine
     if (!std::isfinite(left) || !std::isfinite(top) || rect.isEmpty()) {
         return false;
     }
-    const Texture* copy = texture.getScaledCopy(rect, scaleX, scaleY);
-    if (!copy) {
-        return false;
+    const int copyLeft = int(std::lround(left)), copyTop = int(std::lround(top));
+    const PixelBox whole { copyLeft, copyTop, copyLeft + Texture::scaledLength(rect.x1 - rect.x0, scaleX),
+        copyTop + Texture::scaledLength(rect.y1 - rect.y0, scaleY) };
+    quad = {};
+    if (whole.intersection(clip).isEmpty()) {
+        return true;
     }
-    const float width = float(copy->getPixelsWide()), height = float(copy->getPixelsHigh());
-    quad.texture = copy;
+    const Texture::ScaledCopy copy = texture.getScaledCopy(rect, scaleX, scaleY);
+    if (!copy.texture) {
+        return true;
+    }
+    const float width = float(copy.texture->getPixelsWide()), height = float(copy.texture->getPixelsHigh());
+    quad.texture = copy.texture;
     quad.textureRect = Rect(0, 0, width, height);
-    quad.quadToWorld
-        = AffineTransform::translation(float(std::lround(left)), float(targetHeight - height - std::lround(top)));
+    quad.quadToWorld = AffineTransform::translation(
+        float(copyLeft + copy.offsetX), float(targetHeight - height - (copyTop + copy.offsetY)));
     return true;
 }
 

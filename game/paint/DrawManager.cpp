@@ -63,10 +63,18 @@ void DrawManager::addSpriteTexture()
     // a tick's cost near the bytes it paints rather than the whole canvas.
     engine::Texture* shown = drawSprite->getTexture();
     const Area& area = writtenSinceRefresh;
-    engine::Texture* texture = shown && InitImage == refreshedCanvas && shown->getPixelsId() == refreshedPixelsId
-        ? engine::Texture::createWithChangedArea(
-            *InitImage, *shown, int(area.firstColumn), int(area.firstRow), int(area.lastColumn), int(area.lastRow))
-        : engine::Texture::createWithImage(*InitImage);
+    const bool showsLastRefresh = shown && InitImage == refreshedCanvas && shown->getPixelsId() == refreshedPixelsId;
+    // A texture only this sprite holds takes the rows in place: no new texture, no copy of the rest.
+    if (showsLastRefresh && shown->getReferenceCount() == 1
+        && shown->updateArea(
+            *InitImage, int(area.firstColumn), int(area.firstRow), int(area.lastColumn), int(area.lastRow))) {
+        refreshedPixelsId = shown->getPixelsId();
+        writtenSinceRefresh = {};
+        return;
+    }
+    engine::Texture* texture = showsLastRefresh ? engine::Texture::createWithChangedArea(*InitImage, *shown,
+                                   int(area.firstColumn), int(area.firstRow), int(area.lastColumn), int(area.lastRow))
+                                                : engine::Texture::createWithImage(*InitImage);
     if (texture) {
         drawSprite->setTexture(texture);
         refreshedCanvas = InitImage;

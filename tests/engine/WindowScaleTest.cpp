@@ -17,6 +17,14 @@ namespace {
 
 using namespace engine;
 
+// A picture as a file gives it: only those are kept at the window's scale, since their pixels never change.
+RefPtr<Texture> pictureOf(std::vector<uint8_t> rgba, int width, int height)
+{
+    RefPtr<Image> image = Image::create();
+    image->initWithRawData(std::move(rgba), width, height);
+    return Texture::createWithImage(*image, "picture.png");
+}
+
 // One row of grey, opaque pixels; channel values are what a premultiplied copy holds too.
 RefPtr<Texture> greyRow(const std::vector<uint8_t>& values)
 {
@@ -24,7 +32,7 @@ RefPtr<Texture> greyRow(const std::vector<uint8_t>& values)
     for (const uint8_t value : values) {
         rgba.insert(rgba.end(), { value, value, value, 255 });
     }
-    return textureOf(std::move(rgba), int(values.size()), 1);
+    return pictureOf(std::move(rgba), int(values.size()), 1);
 }
 
 struct CopyCase {
@@ -46,7 +54,7 @@ TEST_P(ScaledCopy, SamplesItsRectangleBilinear_ReadingItsOwnEdgePixelsBeyondItsE
 {
     const CopyCase& c = GetParam();
     RefPtr<Texture> texture = greyRow(c.row);
-    const Texture* copy = texture->getScaledCopy(c.rect, c.scale, 1);
+    const Texture* copy = texture->getScaledCopy(c.rect, c.scale, 1).texture;
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->getPixelsWide(), int(c.expected.size()));
     ASSERT_EQ(copy->getPixelsHigh(), 1);
@@ -54,7 +62,7 @@ TEST_P(ScaledCopy, SamplesItsRectangleBilinear_ReadingItsOwnEdgePixelsBeyondItsE
         EXPECT_EQ(copy->getPixels()[x] & 0xff, c.expected[x]) << "column " << x;
         EXPECT_EQ(copy->getPixels()[x] >> 24, 255u) << "column " << x;
     }
-    EXPECT_EQ(texture->getScaledCopy(c.rect, c.scale, 1), copy) << "kept, not made again";
+    EXPECT_EQ(texture->getScaledCopy(c.rect, c.scale, 1).texture, copy) << "kept, not made again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledCopy,
@@ -93,7 +101,7 @@ TEST_P(WindowScale, PictureIsBlittedFromItsScaledCopy_OnlyAtTheWindowsScale)
     for (int index = 0; index < 6 * 5; ++index) {
         rgba.insert(rgba.end(), { uint8_t(index * 8), uint8_t(255 - index * 8), uint8_t(index * 3), 255 });
     }
-    RefPtr<Texture> texture = textureOf(std::move(rgba), 6, 5);
+    RefPtr<Texture> texture = pictureOf(std::move(rgba), 6, 5);
     RefPtr<Sprite> sprite = Sprite::createWithTexture(texture);
     sprite->setAnchorPoint({ 0, 0 });
     sprite->setScale(c.scale);
@@ -110,7 +118,7 @@ TEST_P(WindowScale, PictureIsBlittedFromItsScaledCopy_OnlyAtTheWindowsScale)
     }
     FrameBuffer plain(kWidth, kHeight);
     drawTree(Renderer(plain.getPixmanImage()), *sprite);
-    const Texture* copy = texture->getScaledCopy({ 0, 0, 6, 5 }, c.scale, c.scale);
+    const Texture* copy = texture->getScaledCopy({ 0, 0, 6, 5 }, c.scale, c.scale).texture;
     ASSERT_NE(copy, nullptr);
     const int left = int(std::lround(c.position.x));
     const int top = int(std::lround(kHeight - c.position.y - 5 * c.scale));
@@ -141,6 +149,7 @@ Color4B centreOf(const FrameBuffer& frame)
     return { uint8_t(word >> 16), uint8_t(word >> 8), uint8_t(word), uint8_t(word >> 24) };
 }
 
+// A render texture's pixels change: it is never kept at the window's scale, and shows what was drawn into it last.
 TEST(WindowScaleCopies, RenderTextureShownAtTheWindowsScale_ShowsWhatWasDrawnIntoItLast)
 {
     setWindowScales({ 2 });

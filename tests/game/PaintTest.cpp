@@ -350,6 +350,39 @@ TEST_F(PaintTest, TextureRefresh_ShowsTheCanvasOnlyAfterATickThatChangedAPixel)
     EXPECT_EQ(sprite_->getTexture(), shown) << "a pass off the canvas writes nothing";
 }
 
+// A tick hands the sprite's texture only the rows it changed, in place, when nothing but the sprite holds it; a
+// texture held elsewhere as well (a copy of the girl) keeps what it showed, and the sprite gets a new one.
+class PaintRefresh : public PaintTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(PaintRefresh, ChangesTheShownTextureInPlace_OnlyWhenNothingElseHoldsIt)
+{
+    const bool heldElsewhere = GetParam();
+    setUpStroke(16, 16, kBlank, kRed, DRAWTYPE_COPY, 2);
+    manager_->onBeganTouch({ 2, 14 });
+    ticks(1);
+    RefPtr<engine::Texture> first = sprite_->getTexture();
+    ASSERT_NE(first, nullptr);
+    const std::vector<uint32_t> before(first->getPixels(), first->getPixels() + 16 * 16);
+    const uint64_t firstId = first->getPixelsId();
+    const engine::Texture* firstTexture = first.get();
+    if (!heldElsewhere) {
+        first = nullptr;
+    }
+    manager_->onMovedTouch({ 12, 4 }, true);
+    ticks(1);
+    expectShows(sprite_, canvas());
+    EXPECT_NE(sprite_->getTexture()->getPixelsId(), firstId) << "changed pixels are named anew";
+    if (heldElsewhere) {
+        EXPECT_NE(sprite_->getTexture(), firstTexture);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), first->getPixels()));
+    } else {
+        EXPECT_EQ(sprite_->getTexture(), firstTexture);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, PaintRefresh, ::testing::Bool(),
+    [](const auto& info) { return info.param ? std::string("HeldElsewhere") : std::string("SpriteOnly"); });
+
 TEST_F(PaintTest, ImageCaches_KeepOneCanvasPerPathUntilItIsCleared)
 {
     setUpStroke(8, 8, kBlank, kRed, DRAWTYPE_COPY, 2);
