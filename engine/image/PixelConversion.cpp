@@ -1,5 +1,8 @@
 #include "engine/image/PixelConversion.h"
 
+#include <bit>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <algorithm>
 #include <emmintrin.h>
@@ -78,6 +81,12 @@ std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int he
         for (int column = 0; column < width; ++column, out += 4) {
             const uint32_t pixel = word[column];
             const uint32_t alpha = pixel >> 24;
+            // Most of a photo is opaque, where the straight bytes are the word's own, R and B swapped.
+            if (alpha == 255 && std::endian::native == std::endian::little) {
+                const uint32_t straight = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+                std::memcpy(out, &straight, 4);
+                continue;
+            }
             const uint8_t* straight = table.bytes[alpha];
             out[0] = straight[(pixel >> 16) & 0xff];
             out[1] = straight[(pixel >> 8) & 0xff];
