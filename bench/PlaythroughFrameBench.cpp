@@ -11,11 +11,13 @@
 // "over_8ms", "over_16ms", "over_33ms" (frames longer than half, one or two 60 Hz intervals), "worst_at_s" and
 // "worst_room" (its game time, and the room shown or being switched to then, 0 for the start screen),
 // "build_ms" (the longest frame that builds a room behind its loading picture), "worst_other_ms" and
-// "other_at_s" (the longest frame of the rest).
+// "other_at_s" (the longest frame of the rest); "cpu_total_s", "cpu_p99_ms", "cpu_worst_other_ms" and
+// "cpu_build_ms", the same on the engine thread's CPU clock, which preemption by other work on the machine does not
+// inflate.
 //
 // BM_PlaythroughDrawnWhole, the baseline: the same frames, each drawn whole by plain pixman (every step composited,
 // nothing kept, nothing left out), played unpaced; its time is the drawing alone, so it leaves out the update work
-// BM_Playthrough's time includes.
+// BM_Playthrough's time includes ("cpu_total_s" on the CPU clock).
 //
 // GLIMMERADE_FRAME_REPORT=N lists the N longest frames of BM_Playthrough.
 #include "bench/support/GameStage.h"
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -44,12 +47,22 @@ namespace {
 
 struct FrameRecord {
     double seconds = 0;
+    /// The engine thread's own CPU time in the frame: on a machine shared with other work, the part of it that
+    /// preemption does not inflate.
+    double cpuSeconds = 0;
     double gameTime = 0;
     int room = HOUSE_NONE;
     bool buildsRoom = false;
 };
 
 bool shorter(const FrameRecord& a, const FrameRecord& b) { return a.seconds < b.seconds; }
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // GLIMMERADE_FRAME_REPORT=N lists the N longest frames on standard error, to find what makes them long.
 void reportLongest(std::vector<FrameRecord> frames)
@@ -121,11 +134,12 @@ std::optional<std::vector<FrameRecord>> playThrough(
             // A frame held up by writing a shot is not caught up on: the next one is simply late, as on a screen.
             due = std::chrono::steady_clock::now() + std::chrono::microseconds(16667);
         }
+        const double cpuStart = threadCpuSeconds();
         if (!runner.playFrame(error)) {
             break;
         }
-        frames.push_back({ stage.host().getLastFrameWorkSeconds(), stage.host().getTime(), GameScene::_houseIndex,
-            rooms.builtThisFrame() });
+        frames.push_back({ stage.host().getLastFrameWorkSeconds(), threadCpuSeconds() - cpuStart,
+            stage.host().getTime(), GameScene::_houseIndex, rooms.builtThisFrame() });
     }
     scenes.setFrameRenderer({});
     if (!error.empty()) {
@@ -163,8 +177,12 @@ void BM_Playthrough(benchmark::State& state)
         return;
     }
     std::vector<double> seconds;
+    std::vector<double> cpuSeconds;
+    double cpuTotal = 0;
     for (const FrameRecord& frame : frames) {
         seconds.push_back(frame.seconds);
+        cpuSeconds.push_back(frame.cpuSeconds);
+        cpuTotal += frame.cpuSeconds;
     }
     const auto over = [&seconds](double limit) {
         return double(std::count_if(seconds.begin(), seconds.end(), [limit](double s) { return s > limit; }));
@@ -193,6 +211,10 @@ void BM_Playthrough(benchmark::State& state)
     state.counters["build_ms"] = longestWhere(true).seconds * 1e3;
     state.counters["worst_other_ms"] = worstOther.seconds * 1e3;
     state.counters["other_at_s"] = worstOther.gameTime;
+    state.counters["cpu_total_s"] = cpuTotal;
+    state.counters["cpu_p99_ms"] = quantile(cpuSeconds, 0.99) * 1e3;
+    state.counters["cpu_worst_other_ms"] = worstOther.cpuSeconds * 1e3;
+    state.counters["cpu_build_ms"] = longestWhere(true).cpuSeconds * 1e3;
 }
 
 void BM_PlaythroughDrawnWhole(benchmark::State& state)
@@ -200,21 +222,25 @@ void BM_PlaythroughDrawnWhole(benchmark::State& state)
     for (auto _ : state) {
         engine::FrameBuffer frameBuffer(int(state.range(0)), int(state.range(1)));
         double drawing = 0;
+        double cpuDrawing = 0;
         const auto played = playThrough(
             state,
-            [&frameBuffer, &drawing](engine::Scene& scene) {
+            [&frameBuffer, &drawing, &cpuDrawing](engine::Scene& scene) {
                 const auto start = std::chrono::steady_clock::now();
+                const double cpuStart = threadCpuSeconds();
                 engine::Renderer renderer(frameBuffer.getPixmanImage());
                 renderer.clear({ 0, 0, 0, 255 });
                 engine::drawTree(renderer, scene);
                 renderer.finish();
                 drawing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                cpuDrawing += threadCpuSeconds() - cpuStart;
             },
             false);
         if (!played) {
             return;
         }
         state.SetIterationTime(drawing);
+        state.counters["cpu_total_s"] = cpuDrawing;
     }
 }
 
