@@ -208,12 +208,22 @@ int Texture::scaledLength(int length, double scale)
     return std::max(0, int(std::ceil(length * scale - 0.5 - 1e-6)));
 }
 
-Texture::ScaledCopy Texture::getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const
+int32_t Texture::scaledCopyStep(double scale) { return pixman_double_to_fixed(1 / scale); }
+
+Texture::ScaledCopy Texture::findScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const
 {
     for (const KeptScaledCopy& kept : scaled_) {
         if (kept.rect == rect && kept.scaleX == scaleX && kept.scaleY == scaleY) {
             return { kept.copy.get(), kept.offsetX, kept.offsetY };
         }
+    }
+    return {};
+}
+
+Texture::ScaledCopy Texture::getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const
+{
+    if (const ScaledCopy found = findScaledCopy(rect, scaleX, scaleY); found.texture) {
+        return found;
     }
     const PixelBox inside = rect.intersection({ 0, 0, width_, height_ });
     if (inside != rect || rect.isEmpty() || !image_ || !(scaleX > 0) || !(scaleY > 0)) {
@@ -245,7 +255,7 @@ Texture::ScaledCopy Texture::getScaledCopy(const PixelBox& rect, double scaleX, 
         = pixman_image_create_bits(PIXMAN_a8r8g8b8, scaled.width, scaled.height, scaled.argb.data(), scaled.width * 4);
     if (source && target) {
         pixman_transform backward;
-        pixman_transform_init_scale(&backward, pixman_double_to_fixed(1 / scaleX), pixman_double_to_fixed(1 / scaleY));
+        pixman_transform_init_scale(&backward, scaledCopyStep(scaleX), scaledCopyStep(scaleY));
         pixman_image_set_transform(source, &backward);
         pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
         pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);

@@ -101,6 +101,10 @@ public:
         int offsetX = 0, offsetY = 0;
     };
     ScaledCopy getScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const;
+    /// The copy getScaledCopy made before, or a null texture; never makes one.
+    ScaledCopy findScaledCopy(const PixelBox& rect, double scaleX, double scaleY) const;
+    /// The 16.16 step the copies sample the picture with: one copy pixel is this many picture pixels.
+    static int32_t scaledCopyStep(double scale);
     /// Pixels across a copy of `length` pixels at `scale`: those whose centres lie inside the scaled length.
     static int scaledLength(int length, double scale);
 

@@ -16,6 +16,7 @@ Renderer::Renderer(FrameBuffer& target)
     : target_(target.image_)
     , width_(target.getWidth())
     , height_(target.getHeight())
+    , copyPixelsLeft_(int64_t(width_) * height_ / 2)
     , retained_(target.retained_.get())
     , pictures_(&retained_->pictures)
 {
@@ -35,6 +36,7 @@ Renderer::Renderer(pixman_image_t* target, KeptPictures kept)
     : target_(target)
     , width_(pixman_image_get_width(target))
     , height_(pixman_image_get_height(target))
+    , copyPixelsLeft_(int64_t(width_) * height_ / 2)
     , borrowsKeptPictures_(kept == KeptPictures::Borrowed)
 {
     assert(pixman_image_get_format(target) == PIXMAN_a8r8g8b8);
@@ -119,11 +121,11 @@ void Renderer::drawTexture(
         return;
     }
     DrawOp op;
-    WindowScaleQuad scaled;
-    const bool planned = atWindowScale(texture, textureRect, quadToWorld, height_, currentClip(), scaled)
-        ? scaled.texture
-            && planQuad(*scaled.texture, scaled.textureRect, scaled.quadToWorld, style, currentClip(), height_, op)
-        : planQuad(texture, textureRect, quadToWorld, style, currentClip(), height_, op);
+    const WindowScalePlan scaled
+        = planAtWindowScale(texture, textureRect, quadToWorld, style, currentClip(), height_, copyPixelsLeft_, op);
+    const bool planned = scaled == WindowScalePlan::NotAtWindowScale
+        ? planQuad(texture, textureRect, quadToWorld, style, currentClip(), height_, op)
+        : scaled == WindowScalePlan::Planned;
     if (!planned) {
         ++stats_.skipped;
         return;

@@ -88,6 +88,8 @@ private:
     pixman_image_t* target_;
     int width_;
     int height_;
+    /// New window-scale copies this pass may still make, in pixels: half a target, like new kept pictures.
+    int64_t copyPixelsLeft_;
     /// The frame buffer's memory, or null for a plain target.
     RetainedFrame* retained_ = nullptr;
     PictureCache* pictures_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -17,15 +18,56 @@ std::vector<double>& windowScales()
     return scales;
 }
 
-// The window scale `value` is, or 0.
+// The window scale `value` is, 1 for 1, or 0.
 double windowScaleNear(double value)
 {
+    if (std::abs(value - 1) <= kScaleSlack) {
+        return 1;
+    }
     for (const double scale : windowScales()) {
         if (std::abs(value - scale) <= kScaleSlack * scale) {
             return scale;
         }
     }
     return 0;
+}
+
+// The picture resampled straight from its texture as its copy samples it: the copy's 16.16 step from the copy's
+// top-left corner (`whole`'s), so every target pixel reads the picture exactly where the copy's pixel there did.
+// False when the fixed-point translation would not fit.
+bool planUncopied(const Texture& texture, const PixelBox& rect, double scaleX, double scaleY, const PixelBox& whole,
+    const QuadStyle& style, const PixelBox& clip, DrawOp& op)
+{
+    const PixelBox drawn = rect.intersection(texture.getVisibleBox());
+    const int32_t stepX = Texture::scaledCopyStep(scaleX), stepY = Texture::scaledCopyStep(scaleY);
+    // The view of the drawn part starts (skipX, skipY) into the rectangle: whole picture pixels, an exact shift.
+    const int64_t translateX = -int64_t(stepX) * whole.x0 - int64_t(drawn.x0 - rect.x0) * 65536;
+    const int64_t translateY = -int64_t(stepY) * whole.y0 - int64_t(drawn.y0 - rect.y0) * 65536;
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    if (drawn.isEmpty() || std::abs(translateX) > kLimit || std::abs(translateY) > kLimit) {
+        return false;
+    }
+    op = DrawOp {};
+    op.kind = DrawOp::Kind::Bilinear;
+    op.blend = style.blend;
+    op.opacity = style.opacity;
+    op.tint = style.tint;
+    op.texture = &texture;
+    op.pixelsId = texture.getPixelsId();
+    op.left = drawn.x0;
+    op.top = drawn.y0;
+    op.width = drawn.x1 - drawn.x0;
+    op.height = drawn.y1 - drawn.y0;
+    op.fixed[0][0] = stepX;
+    op.fixed[0][2] = int32_t(translateX);
+    op.fixed[1][1] = stepY;
+    op.fixed[1][2] = int32_t(translateY);
+    op.offsetX = whole.x0;
+    op.offsetY = whole.y0;
+    op.reach = whole.translated(-whole.x0, -whole.y0);
+    op.box = whole.intersection(clip);
+    op.replaces = style.blend == BlendMode::Normal && style.opacity == 255 && texture.isOpaque();
+    return !op.box.isEmpty();
 }
 
 } // namespace
@@ -36,19 +78,17 @@ void setWindowScales(std::vector<double> scales)
     windowScales() = std::move(scales);
 }
 
-bool atWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,
-    int targetHeight, const PixelBox& clip, WindowScaleQuad& quad)
+WindowScalePlan planAtWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,
+    const QuadStyle& style, const PixelBox& clip, int targetHeight, int64_t& copyPixelsLeft, DrawOp& op)
 {
     const AffineTransform& n = quadToWorld;
     if (windowScales().empty() || texture.getFileName().empty() || std::abs(n.b) > kScaleSlack
         || std::abs(n.c) > kScaleSlack) {
-        return false;
+        return WindowScalePlan::NotAtWindowScale;
     }
-    const bool unitAcross = std::abs(n.a - 1) <= kScaleSlack, unitUp = std::abs(n.d - 1) <= kScaleSlack;
-    const double scaleX = unitAcross ? 1 : windowScaleNear(n.a);
-    const double scaleY = unitUp ? 1 : windowScaleNear(n.d);
-    if ((unitAcross && unitUp) || scaleX == 0 || scaleY == 0) {
-        return false;
+    const double scaleX = windowScaleNear(n.a), scaleY = windowScaleNear(n.d);
+    if ((scaleX == 1 && scaleY == 1) || scaleX == 0 || scaleY == 0) {
+        return WindowScalePlan::NotAtWindowScale;
     }
     const PixelBox rect = PixelBox { int(std::lround(textureRect.getMinX())), int(std::lround(textureRect.getMinY())),
         int(std::lround(textureRect.getMaxX())), int(std::lround(textureRect.getMaxY())) }
@@ -57,25 +97,35 @@ bool atWindowScale(const Texture& texture, const Rect& textureRect, const Affine
     const double left = std::clamp(double(n.tx), -1e6, 1e6);
     const double top = std::clamp(targetHeight - double(n.d) * (rect.y1 - rect.y0) - n.ty, -1e6, 1e6);
     if (!std::isfinite(left) || !std::isfinite(top) || rect.isEmpty()) {
-        return false;
+        return WindowScalePlan::NotAtWindowScale;
     }
     const int copyLeft = int(std::lround(left)), copyTop = int(std::lround(top));
     const PixelBox whole { copyLeft, copyTop, copyLeft + Texture::scaledLength(rect.x1 - rect.x0, scaleX),
         copyTop + Texture::scaledLength(rect.y1 - rect.y0, scaleY) };
-    quad = {};
-    if (whole.intersection(clip).isEmpty()) {
-        return true;
+    if (whole.intersection(clip).isEmpty() || style.opacity == 0) {
+        return WindowScalePlan::Hidden;
     }
-    const Texture::ScaledCopy copy = texture.getScaledCopy(rect, scaleX, scaleY);
+    Texture::ScaledCopy copy = texture.findScaledCopy(rect, scaleX, scaleY);
+    // A tinted copy of the texture resamples to other roundings than a tinted copy of its scaled copy, so a tinted
+    // picture is always drawn from its copy.
+    const bool tintedCopy = style.tint != Color3B::white() && style.blend != BlendMode::Additive;
+    if (!copy.texture && copyPixelsLeft <= 0 && !tintedCopy
+        && planUncopied(texture, rect, scaleX, scaleY, whole, style, clip, op)) {
+        return WindowScalePlan::Planned;
+    }
     if (!copy.texture) {
-        return true;
+        copy = texture.getScaledCopy(rect, scaleX, scaleY);
+        copyPixelsLeft -= whole.getArea();
+    }
+    if (!copy.texture) {
+        return WindowScalePlan::Hidden;
     }
     const float width = float(copy.texture->getPixelsWide()), height = float(copy.texture->getPixelsHigh());
-    quad.texture = copy.texture;
-    quad.textureRect = Rect(0, 0, width, height);
-    quad.quadToWorld = AffineTransform::translation(
+    const AffineTransform placed = AffineTransform::translation(
         float(copyLeft + copy.offsetX), float(targetHeight - height - (copyTop + copy.offsetY)));
-    return true;
+    return planQuad(*copy.texture, Rect(0, 0, width, height), placed, style, clip, targetHeight, op)
+        ? WindowScalePlan::Planned
+        : WindowScalePlan::Hidden;
 }
 
 } // namespace engine

@@ -3,7 +3,10 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/PixelBox.h"
 #include "engine/base/Rect.h"
+#include "engine/render/DrawOp.h"
+#include "engine/render/QuadPlan.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,19 +17,22 @@ class Texture;
 /// Set by the game once the window's size is known; none by default.
 void setWindowScales(std::vector<double> scales);
 
-/// A quad turned into a blit of a copy of its picture kept at the window's scale.
-struct WindowScaleQuad {
-    /// Null when the picture lies outside the clip (nothing is drawn).
-    const Texture* texture = nullptr;
-    Rect textureRect;
-    AffineTransform quadToWorld;
+enum class WindowScalePlan {
+    /// Not a picture at the window's scale: plan it with planQuad.
+    NotAtWindowScale,
+    /// At the window's scale, and nothing of it shows.
+    Hidden,
+    /// `op` draws it.
+    Planned,
 };
 
-/// For a picture file's quad drawn upright and unmirrored at a window scale on each axis (not 1 on both): the same
-/// picture as a blit of the texture's copy at that scale (Texture::getScaledCopy), the whole copy's top-left corner
-/// rounded to the nearest whole target pixel; the copy is made only when it would show inside `clip`. False for any
-/// other quad (turned, mirrored, game-scaled, or pixels made in memory, which change), drawn as given.
-bool atWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,
-    int targetHeight, const PixelBox& clip, WindowScaleQuad& quad);
+/// For a picture file's quad drawn upright and unmirrored at a window scale on each axis (not 1 on both): the picture
+/// as its texture's copy at that scale (Texture::getScaledCopy) with the whole copy's top-left corner on the nearest
+/// whole target pixel, a blit of the copy. New copies are made while `copyPixelsLeft` (a pass's allowance, which they
+/// use up) is above zero; beyond it an untinted picture is resampled straight from the texture with the copy's own
+/// sampling, the same pixels, until a later pass makes its copy. Pixels made in memory
+/// change, so they are never kept so.
+WindowScalePlan planAtWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,
+    const QuadStyle& style, const PixelBox& clip, int targetHeight, int64_t& copyPixelsLeft, DrawOp& op);
 
 } // namespace engine

@@ -6,8 +6,10 @@
 #include "engine/draw/RenderTexture.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -142,6 +144,60 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowScale,
         PlaceCase { "FittedSmaller", 0.75f, { 1.2f, 9.7f }, true },
         PlaceCase { "GameScaledTooIsResampled", 2.4f, { 3, 4 }, false }),
     [](const auto& info) { return info.param.name; });
+
+class WindowScaleBudget : public ::testing::TestWithParam<float> {
+protected:
+    void SetUp() override { setWindowScales({ 2, 1.40625, 0.75 }); }
+    void TearDown() override
+    {
+        setWindowScales({});
+        AutoreleasePool::getInstance().drain();
+    }
+};
+
+// A pass makes only so many new copies; a picture beyond them is resampled from its texture as its copy samples it,
+// so it looks exactly as it will from its copy in the next frame (no shift, no other rounding), transparent margin,
+// fraction of a pixel and opacity included.
+TEST_P(WindowScaleBudget, PictureWaitingForItsCopy_ShowsTheSamePixelsAsFromItsCopy)
+{
+    const float scale = GetParam();
+    constexpr int kWidth = 48, kHeight = 40;
+    RefPtr<Node> root = Node::create();
+    for (int picture = 0; picture < 2; ++picture) {
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 48; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const bool margin = x < 3 || y < 3 || x >= 57 || y >= 45;
+                rgba.insert(rgba.end(),
+                    { uint8_t(x * 9 + picture * 40), uint8_t(y * 11), uint8_t(x * y),
+                        uint8_t(margin ? 0 : 120 + x + y) });
+            }
+        }
+        RefPtr<Sprite> sprite = Sprite::createWithTexture(pictureOf(std::move(rgba), 60, 48));
+        sprite->setAnchorPoint({ 0, 0 });
+        sprite->setScale(scale);
+        sprite->setPosition(-2.3f + 17.6f * picture, 3.7f - 5.2f * picture);
+        sprite->setOpacity(picture == 0 ? 255 : 200);
+        root->addChild(sprite);
+    }
+    const auto draw = [&root](FrameBuffer& frame) {
+        Renderer renderer(frame);
+        renderer.clear({ 30, 60, 90, 255 });
+        drawTree(renderer, *root);
+        renderer.finish();
+        return renderer.getStats();
+    };
+    FrameBuffer first(kWidth, kHeight), second(kWidth, kHeight);
+    const RenderStats waiting = draw(first);
+    EXPECT_EQ(waiting.blits, 1u) << "one copy made, which uses up the pass's allowance";
+    EXPECT_EQ(waiting.transformed, 1u) << "the other picture waits for its copy";
+    const RenderStats copied = draw(second);
+    EXPECT_EQ(copied.blits, 2u);
+    EXPECT_TRUE(std::equal(first.getPixels(), first.getPixels() + kWidth * kHeight, second.getPixels()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowScaleBudget, ::testing::Values(2.0f, 1.40625f, 0.75f),
+    [](const auto& info) { return std::to_string(int(info.param * 1000)); });
 
 Color4B centreOf(const FrameBuffer& frame)
 {
