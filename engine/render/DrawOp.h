@@ -41,7 +41,8 @@ struct DrawOp {
     /// The texture's rectangle, pixels, y down.
     int left = 0, top = 0, width = 0, height = 0;
     /// For resampled pictures: target pixel to picture pixel, pixman's 16.16 matrix rows (x, then y), taken from the
-    /// picture's whole transform, so a step samples exactly as drawing it on its own would.
+    /// picture's whole transform (or its window-scale copy's sampling, see planAtWindowScale), so a step samples
+    /// exactly as drawing it on its own would.
     int32_t fixed[2][3] = { { 0, 0, 0 }, { 0, 0, 0 } };
     /// Whole pixels the picture is placed at: a blit's offset, or where a resampled picture's reach is counted from.
     int offsetX = 0, offsetY = 0;
