@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/draw/DrawTree.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
@@ -70,7 +71,7 @@ bool PhoneRuntime::start(const std::string& assetFolder, const std::string& pict
     scenes.setFrameRenderer([this](engine::Scene& scene) {
         engine::Renderer renderer(*frameBuffer_);
         renderer.clear({ 0, 0, 0, 255 });
-        renderer.render(scene);
+        engine::drawTree(renderer, scene);
     });
     started_ = true;
     return true;
