@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
-#include "game/scenes/HouseType.h"
+#include "game/framework/HouseType.h"
 #include "hosts/headless/HeadlessHost.h"
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/app/GameReaderManager.h"
 #include "game/framework/GameOther.h"
+#include "game/framework/HouseType.h"
 #include "game/framework/RoomHostHooks.h"
 #include "game/rooms/DressUpWardrobe.h"
 
@@ -16,7 +17,6 @@ using engine::Vec2;
 namespace {
 
 constexpr const char* kGirlRootName = "grilNode";
-constexpr int kShowRoom = 4;
 
 engine::Vec2 contentCentre(const Node& node)
 {
@@ -140,7 +140,7 @@ void ShowMediator::endTouch(engine::Touch* touch)
     }
     const Vec2 moved = touch->getLocation() - touchStart_;
     if (std::fabs(moved.x) < kTapSlop && std::fabs(moved.y) < kTapSlop && target->getName() == kGirlRootName
-        && RoomHostHooks::getHouseIndex() == kShowRoom) {
+        && RoomHostHooks::getHouseIndex() == HOUSE_SHOW) {
         mirror(*target);
     }
     setClickTargetNode(nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
-#include "game/scenes/HouseType.h"
+#include "game/framework/HouseType.h"
 
 /// The character layer of a room: the girl of the room number current when it is made, loaded from her scene
 /// file, with her eyes opened and closed for the spa room.

@@ -3,7 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventListener.h"
 #include "engine/scene/Layer.h"
-#include "game/scenes/HouseType.h"
+#include "game/framework/HouseType.h"
 
 namespace engine {
 class Scene;

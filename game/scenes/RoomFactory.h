@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/scenes/HouseType.h"
+#include "game/framework/HouseType.h"
 
 #include <vector>
 
