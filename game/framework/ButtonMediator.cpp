@@ -9,8 +9,6 @@
 #include "game/framework/NodeName.h"
 #include "game/framework/RoomHostHooks.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -32,30 +30,8 @@ constexpr float kLiftHeight = 50;
 constexpr float kHopSeconds = 0.6f;
 constexpr float kHopHeight = 10;
 constexpr float kShadowBackSeconds = 0.3f;
-constexpr int kMakeupRoom = 1;
 constexpr engine::Color3B kDotGrey { 166, 166, 166 };
 const std::string kHoldTimerKey = "decodeTouchTimer";
-
-// Decorations a touch passes through to the tool below them.
-constexpr std::array<std::string_view, 4> kPassThrough { "noclick", "yingzi", "dish3_mask", "pouch_pan4_mask" };
-// Holders and palettes: a tap makes the nearest tool hop, a swipe scrolls the shelf.
-constexpr std::array<std::string_view, 9> kContainers { "browbrushtong", "eye_shadow_box", "blush_box", "browbrush_1",
-    "bottle1_mask", "qudouye3_mask", "bottle2_mask", "bottle5_mask", "puffbox5_mask" };
-// Boxes that open an item list.
-constexpr std::array<std::string_view, 4> kListBoxes { "earringbox_makeup", "necklacebox_makeup", "eyebox_makeup",
-    "hairbox_makeup" };
-// Everything on the shelf that never leaves it.
-constexpr std::array<std::string_view, 14> kNotDraggable { "eye_shadow_box", "browbrushtong", "blush_box",
-    "browbrush_1", "eyebox_makeup", "eyeliner_bottle", "hairbox_makeup", "earringbox_makeup", "necklacebox_makeup",
-    "bottle1_mask", "qudouye3_mask", "bottle2_mask", "bottle5_mask", "puffbox5_mask" };
-// Boxes whose shadow the brow-brush holder's rule leaves alone.
-constexpr std::array<std::string_view, 8> kBoxesKeepingShadow { "eyebox_makeup", "eyeliner_bottle", "hairbox_makeup",
-    "earringbox_makeup", "necklacebox_makeup", "eye_shadow_box", "browbrushtong", "blush_box" };
-
-bool isDraggable(const Node* node)
-{
-    return node && node->getName() != "zhuomian_mask" && !NodeName::containsAny(node->getName(), kNotDraggable);
-}
 
 } // namespace
 
@@ -63,6 +39,12 @@ ButtonMediator* ButtonMediator::create()
 {
     auto* mediator = new ButtonMediator();
     return engine::autoreleaseIfInitialised(mediator, mediator->init());
+}
+
+bool ButtonMediator::isDraggable(const Node* node) const
+{
+    return node && node->getName() != ShelfDescription::tableTop
+        && !NodeName::containsAny(node->getName(), getShelf().notDraggable);
 }
 
 void ButtonMediator::onListClick(engine::Sprite*, int) { }
@@ -216,8 +198,8 @@ bool ButtonMediator::beginGesture(engine::Touch* touch)
     if (RoomHostHooks::offerToMenu(host.menu, touch, false, host.showPrevious, host.showNext)) {
         return true;
     }
-    if (RoomHostHooks::getHouseIndex() == kMakeupRoom) {
-        RoomHostHooks::offerToMakeupJiazi(touch);
+    if (getShelf().touchPrelude) {
+        getShelf().touchPrelude(touch);
     }
     const Vec2 point = touch->getLocation();
     beginPoint_ = lastPoint_ = currentPoint_ = point;
@@ -244,7 +226,7 @@ bool ButtonMediator::beginGesture(engine::Touch* touch)
         return pressTool(tool);
     }
     setMenuLayerTouch(host.menu, touch);
-    Node* table = ui->getChildByName("zhuomian_mask");
+    Node* table = ui->getChildByName(std::string(ShelfDescription::tableTop));
     if (GameOther::getIsClickNode(table, point)) {
         setClickTargetNode(table);
         return true;
@@ -259,10 +241,7 @@ Node* ButtonMediator::findTouchedTool(Node* strip, const Vec2& point) const
         // Topmost first.
         for (auto it = tools.rbegin(); it != tools.rend(); ++it) {
             Node* tool = *it;
-            const std::string& name = tool->getName();
-            const bool passesThrough
-                = std::find(kPassThrough.begin(), kPassThrough.end(), std::string_view(name)) != kPassThrough.end();
-            if (!passesThrough && GameOther::getIsClickNode(tool, point)) {
+            if (!NodeName::isAny(tool->getName(), getShelf().passThrough) && GameOther::getIsClickNode(tool, point)) {
                 return tool;
             }
         }
@@ -272,20 +251,21 @@ Node* ButtonMediator::findTouchedTool(Node* strip, const Vec2& point) const
 
 bool ButtonMediator::pressTool(Node* tool)
 {
+    const ShelfDescription& shelf = getShelf();
     const std::string name = tool->getName();
-    if (name == "pingzi" || !onVirtualAutoDrop()) {
-        if (name == "hairbox_makeup" || name == "eyebox_makeup") {
+    if (NodeName::isAny(name, shelf.flashOnly) || !onVirtualAutoDrop()) {
+        if (NodeName::isAny(name, shelf.keptWhenRefused)) {
             setClickTargetNode(tool);
         } else {
             GameOther::changeGRAYNodeToWhite(tool);
         }
         return true;
     }
-    if (NodeName::containsAny(name, kContainers)) {
+    if (NodeName::containsAny(name, shelf.containers)) {
         setClickTargetNode(tool);
         return true;
     }
-    if (NodeName::containsAny(name, kListBoxes)) {
+    if (NodeName::containsAny(name, shelf.listBoxes)) {
         GameOther::changeGRAYNodeToWhite(tool);
         setClickTargetNode(tool);
         return true;
@@ -293,14 +273,19 @@ bool ButtonMediator::pressTool(Node* tool)
     if (name.starts_with('_')) {
         return false;
     }
-    if (NodeName::contains(name, "baoshi4_gai_mask")) {
-        // The lid picks up the gem mask beneath it.
-        setClickTargetNode(tool->getParent()->getChildByName("baoshi4_mask"));
-    } else {
-        setClickTargetNode(tool);
-    }
+    setClickTargetNode(liftedBy(tool));
     decodeTouch();
     return true;
+}
+
+Node* ButtonMediator::liftedBy(Node* tool) const
+{
+    for (const ShelfDescription::Lid& lid : getShelf().lids) {
+        if (NodeName::contains(tool->getName(), lid.lid)) {
+            return tool->getParent()->getChildByName(std::string(lid.tool));
+        }
+    }
+    return tool;
 }
 
 void ButtonMediator::onTouchMoved(engine::Touch* touch, engine::Event*)
@@ -324,12 +309,11 @@ void ButtonMediator::onTouchMoved(engine::Touch* touch, engine::Event*)
         const std::string& name = target->getName();
         const bool lifted = std::fabs(point.x - beginPoint_.x) < kLiftHeight && point.y > beginPoint_.y + kLiftHeight;
         if (!getIsDropHeight() || lifted) {
-            if (name != "pingzi" && onVirtualDrop()) {
+            if (!NodeName::isAny(name, getShelf().flashOnly) && onVirtualDrop()) {
                 startDrag(touch);
                 return;
             }
-        } else if (NodeName::contains(name, "chuangketieon")) {
-            // The plaster leaves its box in any direction.
+        } else if (NodeName::containsAny(name, getShelf().leaveAnyWay)) {
             startDrag(touch);
             return;
         }
@@ -367,7 +351,7 @@ void ButtonMediator::touchEnd(engine::Touch* touch)
     const bool tap = std::fabs(beginPoint_.x - point.x) < kTapSlop && std::fabs(beginPoint_.y - point.y) < kTapSlop;
     if (target && tap) {
         const std::string name = target->getName();
-        if (name == "pingzi" || NodeName::containsAny(name, kContainers)) {
+        if (NodeName::isAny(name, getShelf().flashOnly) || NodeName::containsAny(name, getShelf().containers)) {
             Node* nearest = decodeClickToJump();
             if (nearest) {
                 onClickToJump(nearest);
@@ -382,14 +366,14 @@ void ButtonMediator::touchEnd(engine::Touch* touch)
             onVirtualEnd(touch, name);
         }
         target = getClickTargetNode();
-        if (target && target->getName() != "zhuomian_mask" && target->getNumberOfRunningActions() == 0) {
+        if (target && target->getName() != ShelfDescription::tableTop && target->getNumberOfRunningActions() == 0) {
             onClickToJump(target);
             return;
         }
     }
     target = getClickTargetNode();
-    if (target && NodeName::contains(target->getName(), "browbrush_1")
-        && !NodeName::containsAny(target->getName(), kBoxesKeepingShadow)) {
+    if (target && NodeName::containsAny(target->getName(), getShelf().shadowBlinkers)
+        && !NodeName::containsAny(target->getName(), getShelf().shadowBlinkExceptions)) {
         if (Node* shadow = decodeYingZi(target, false)) {
             shadow->runAction(engine::Sequence::create(engine::DelayTime::create(kShadowBackSeconds),
                 engine::CallFuncN::create([this](Node* node) { onEndYingzi(node); })));

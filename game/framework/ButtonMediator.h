@@ -52,8 +52,8 @@ public:
 
     /// Arms the 0.2 s hold timer.
     void decodeTouch();
-    /// The hold timer: drags the click target if the gesture has not moved. Boxes and containers, which are
-    /// never dragged, stay put.
+    /// The hold timer: drags the click target if the gesture has not moved. What the shelf description names
+    /// undraggable stays put.
     void decodeTouchTimer(float dt);
     /// Shows or hides a tool's shadow; returns the shadow or null.
     engine::Node* decodeYingZi(engine::Node* node, bool visible);
@@ -78,6 +78,9 @@ private:
     /// Touch begin once no gesture, hop or fly-back is under way: the menu, then the shelf.
     bool beginGesture(engine::Touch* touch);
     bool isGestureTouch(const engine::Touch* touch) const;
+    bool isDraggable(const engine::Node* node) const;
+    /// The node a press on the tool picks up: the tool, or what its lid covers.
+    engine::Node* liftedBy(engine::Node* tool) const;
     engine::Node* findStrip() const;
     engine::Node* findTouchedTool(engine::Node* strip, const engine::Vec2& point) const;
     bool pressTool(engine::Node* tool);

@@ -9,10 +9,6 @@
 #include "game/framework/NodeName.h"
 #include "game/framework/RoomHostHooks.h"
 
-#include <array>
-#include <optional>
-#include <string_view>
-
 using engine::Node;
 using engine::Sprite;
 using engine::Vec2;
@@ -22,63 +18,8 @@ int DropMediator::_curListType = 0;
 namespace {
 
 constexpr const char* kBurntOutKey = "burnt_out";
-
-// Tools whose drag icon is a picture of its own rather than a copy of the tool.
-struct IconPicture {
-    std::string_view name;
-    const char* file;
-};
-constexpr std::array kIconPictures {
-    IconPicture { "shower1_mask", "brivane/mask/page1/_shower1_mask.png" },
-    IconPicture { "lemon1_mask", "brivane/mask/global/_lemon3_mask.png" },
-    IconPicture { "lemon2_mask", "brivane/mask/global/_lemon3_mask.png" },
-    IconPicture { "pouch4_mask", "brivane/mask/global/g_pouch4_mask.png" },
-    IconPicture { "pouch_4_mask", "brivane/mask/global/g_pouch_4_mask.png" },
-};
-
-// The point of the icon held under the finger, so that the tool's tip sits where the room paints.
-// The first matching row wins.
-struct IconAnchor {
-    std::string_view text;
-    bool whole; // the name must equal the text, not just contain it
-    Vec2 anchor;
-};
-constexpr std::array kIconAnchors {
-    IconAnchor { "mianmo_chongxi", false, { 0.85f, 0.4f } },
-    IconAnchor { "brush2_mask", false, { 0.44f, 0.25f } },
-    IconAnchor { "zameijia", true, { 0.72f, 0.47f } },
-    IconAnchor { "zhenglianqi", true, { 0.5f, 0.28f } },
-    IconAnchor { "browbrush", false, { 0.5f, 0.28f } },
-    IconAnchor { "eye_shadow_brush", false, { 0.45f, 0.24f } },
-    IconAnchor { "blush_brush", false, { 0.5f, 0.2f } },
-    IconAnchor { "puff5_mask", false, { 0.8f, 0.44f } },
-    IconAnchor { "lipstick", false, { 0.5f, 0.2f } },
-    IconAnchor { "mianqian3_mask", false, { 0.8f, 0.5f } },
-    IconAnchor { "acne_needle3_mask", false, { 0.8f, 0.5f } },
-    IconAnchor { "browclipper3_mask", false, { 0.8f, 0.5f } },
-};
-
-constexpr int kMakeupRoom = 1;
 constexpr float kTiltSeconds = 0.2f;
 constexpr float kFlyBackSeconds = 0.3f;
-
-// Degrees the icon turns to, or nothing: brushes lean as if held in the hand.
-std::optional<float> iconTilt(const std::string& name)
-{
-    if (RoomHostHooks::getHouseIndex() == kMakeupRoom || NodeName::contains(name, "brush2_mask")) {
-        if (NodeName::contains(name, "baoshi4_mask")) {
-            return std::nullopt;
-        }
-        return -30.0f;
-    }
-    if (NodeName::containsAny(name, { "browclipper3_mask", "acne_needle3_mask", "mianqian3_mask" })) {
-        return 45.0f;
-    }
-    if (NodeName::contains(name, "puff5_mask")) {
-        return -45.0f;
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -96,7 +37,7 @@ void DropMediator::onVirtualDropEnd(engine::Touch*) { }
 
 Node* DropMediator::findYingZi(Node* tool)
 {
-    if (!tool || tool->getName() == "zhuomian_mask" || !tool->getParent()) {
+    if (!tool || tool->getName() == ShelfDescription::tableTop || !tool->getParent()) {
         return nullptr;
     }
     return tool->getParent()->getChildByName("_" + tool->getName());
@@ -124,13 +65,9 @@ Sprite* DropMediator::makeIconPicture(engine::Texture* texture) const
 {
     Node* target = DropTargetNode;
     const std::string& name = target->getName();
-    for (const IconPicture& picture : kIconPictures) {
-        if (name == picture.name) {
-            Sprite* icon = Sprite::create(picture.file);
-            if (icon && name == "shower1_mask") {
-                icon->setAnchorPoint({ 0.6f, 0.24f });
-            }
-            return icon;
+    for (const ShelfDescription::IconPicture& picture : shelf_.iconPictures) {
+        if (name == picture.tool) {
+            return Sprite::create(picture.file);
         }
     }
     if (target->getUserValue() == "frame") {
@@ -159,7 +96,7 @@ void DropMediator::addDropIcon(engine::Texture* texture, const Vec2& point)
     icon->setScale(GameOther::getWindowBigScale());
 
     const std::string& name = DropTargetNode->getName();
-    for (const IconAnchor& row : kIconAnchors) {
+    for (const ShelfDescription::IconAnchor& row : shelf_.iconAnchors) {
         if (row.whole ? name == row.text : NodeName::contains(name, row.text)) {
             icon->setAnchorPoint(row.anchor);
             break;
@@ -172,6 +109,16 @@ void DropMediator::addDropIcon(engine::Texture* texture, const Vec2& point)
     auto* swell
         = engine::Sequence::create(engine::ScaleBy::create(0.125f, 1.05f), engine::ScaleBy::create(0.125f, 1.0f));
     icon->runAction(engine::Repeat::create(swell, 2));
+}
+
+std::optional<float> DropMediator::iconTilt(const std::string& name) const
+{
+    for (const ShelfDescription::IconTilt& row : shelf_.iconTilts) {
+        if (NodeName::contains(name, row.text)) {
+            return row.degrees;
+        }
+    }
+    return std::nullopt;
 }
 
 void DropMediator::onDropMove(engine::Touch* touch)
@@ -202,7 +149,7 @@ void DropMediator::onDropEndBegin()
         return;
     }
     Sprite* icon = getDropIcon();
-    if (!icon || target->getName() == "kuang_xguang_gongju") {
+    if (!icon || NodeName::isAny(target->getName(), shelf_.landWithoutFlight)) {
         onDropEndCallBack();
         return;
     }

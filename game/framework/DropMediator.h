@@ -1,8 +1,11 @@
 #pragma once
 
 #include "game/framework/GameMediator.h"
+#include "game/framework/ShelfDescription.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Sprite;
@@ -11,8 +14,8 @@ class Texture;
 class MenuLayer;
 
 /// Carries a tool from its shelf to the girl. A drag hides the tool (the drop target) and puts a drag icon, a
-/// copy with a per-tool picture, anchor and tilt, under the finger; at the end the room acts on the drop and
-/// the icon flies back in 0.3 s, or the room ends the drag at once (`onEndCallBackManural`).
+/// copy with the picture, anchor and tilt the room's shelf description gives the tool, under the finger; at the end the
+/// room acts on the drop and the icon flies back in 0.3 s, or the room ends the drag at once (`onEndCallBackManural`).
 /// States: no drag (no drop target) -> dragging -> flying back (drop target still set) -> no drag.
 class DropMediator : public GameMediator {
 public:
@@ -21,7 +24,7 @@ public:
     /// The type of the item list open now; the rooms set and read it, the framework never does.
     static int _curListType;
 
-    /// Sends the icon home: at once for "kuang_xguang_gongju", else a 0.3 s flight to the tool's place.
+    /// Sends the icon home: at once for a tool that lands without a flight, else a 0.3 s flight to the tool's place.
     virtual void onDropEndBegin();
     /// The drag icon, a child of the controller while it exists; rooms may change its look during the drag.
     virtual engine::Sprite* getDropIcon() { return DropIcon; }
@@ -46,7 +49,7 @@ public:
     void onDropEndCallBack();
     /// Ends the drag at once: icon removed, drop target cleared; the tool (and its shadow) stay hidden.
     void onEndCallBackManural();
-    /// Makes the drag icon for the drop target at a world point, replacing any older icon; see the .cpp tables.
+    /// Makes the drag icon for the drop target at a world point, replacing any older icon.
     void addDropIcon(engine::Texture* texture, const engine::Vec2& point);
 
     /// Offers the touch to the menu with close-first set (an open menu closes); true when the menu takes it.
@@ -56,15 +59,22 @@ public:
     void yanhuaParticleEffect(engine::Node* parent, const engine::Vec2& point);
 
     /// A tool's shadow: the sibling named "_" followed by the tool's name; null for none, for a null node and
-    /// for the table top "zhuomian_mask".
+    /// for the table top.
     static engine::Node* findYingZi(engine::Node* tool);
 
 protected:
     DropMediator() = default;
     ~DropMediator() override = default;
 
+    /// The room hands over what its shelf is made of when it is built.
+    void describeShelf(ShelfDescription shelf) { shelf_ = std::move(shelf); }
+    const ShelfDescription& getShelf() const { return shelf_; }
+
 private:
     engine::Sprite* makeIconPicture(engine::Texture* texture) const;
+    std::optional<float> iconTilt(const std::string& name) const;
+
+    ShelfDescription shelf_;
 
     engine::Sprite* DropIcon = nullptr;
     engine::Node* DropTargetNode = nullptr;

@@ -13,3 +13,8 @@ bool NodeName::containsAny(const std::string& name, std::initializer_list<std::s
 {
     return containsAny(name, std::span<const std::string_view>(texts.begin(), texts.size()));
 }
+
+bool NodeName::isAny(const std::string& name, std::span<const std::string_view> texts)
+{
+    return std::find(texts.begin(), texts.end(), std::string_view(name)) != texts.end();
+}

@@ -12,4 +12,6 @@ public:
     static bool contains(const std::string& name, std::string_view text);
     static bool containsAny(const std::string& name, std::span<const std::string_view> texts);
     static bool containsAny(const std::string& name, std::initializer_list<std::string_view> texts);
+    /// True when the name equals one of the texts.
+    static bool isAny(const std::string& name, std::span<const std::string_view> texts);
 };

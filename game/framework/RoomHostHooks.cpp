@@ -3,7 +3,6 @@
 RoomHostHooks::MenuButton RoomHostHooks::menuButton;
 std::function<RoomHostHooks::RoomMenu()> RoomHostHooks::roomMenu;
 std::function<int()> RoomHostHooks::houseIndex;
-std::function<void(engine::Touch*)> RoomHostHooks::makeupJiaziMove;
 
 bool RoomHostHooks::offerToMenu(
     MenuLayer* menu, engine::Touch* touch, bool closeFirst, bool showPrevious, bool showNext)
@@ -15,17 +14,9 @@ RoomHostHooks::RoomMenu RoomHostHooks::getRoomMenu() { return roomMenu ? roomMen
 
 int RoomHostHooks::getHouseIndex() { return houseIndex ? houseIndex() : 0; }
 
-void RoomHostHooks::offerToMakeupJiazi(engine::Touch* touch)
-{
-    if (makeupJiaziMove) {
-        makeupJiaziMove(touch);
-    }
-}
-
 void RoomHostHooks::reset()
 {
     menuButton = nullptr;
     roomMenu = nullptr;
     houseIndex = nullptr;
-    makeupJiaziMove = nullptr;
 }

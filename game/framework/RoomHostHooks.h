@@ -7,9 +7,9 @@ class Touch;
 }
 class MenuLayer;
 
-/// What the tool framework needs of the layers built on top of it: the room host's menu and room number and
-/// the makeup room's clip panel. The room host, its menu and the makeup room set these when they are built;
-/// each one left unset answers as if there were no room host (the menu declines, room number 0, no panel).
+/// What the tool framework needs of the layers built on top of it: the room host's menu and room number. The
+/// room host and its menu set these when they are built; each one left unset answers as if there were no room
+/// host (the menu declines, room number 0).
 /// A hook that reaches a live object through a static pointer must check the pointer: these run on any touch.
 class RoomHostHooks {
 public:
@@ -26,10 +26,8 @@ public:
     static MenuButton menuButton;
     /// The live room host's menu (`GameScene::gameScene`'s menu layer and flags).
     static std::function<RoomMenu()> roomMenu;
-    /// The room being shown (`GameScene::_houseIndex`): 1 makeup, 2 spa, 3 dress-up, 4 show.
+    /// The room being shown (`GameScene::_houseIndex`, a `houseType`).
     static std::function<int()> houseIndex;
-    /// The makeup room's `decodeJiaziMove`, offered every touch-begin on the makeup room's shelf.
-    static std::function<void(engine::Touch*)> makeupJiaziMove;
 
     /// Calls `menuButton`; false while it is unset.
     static bool offerToMenu(MenuLayer* menu, engine::Touch* touch, bool closeFirst, bool showPrevious, bool showNext);
@@ -37,8 +35,6 @@ public:
     static RoomMenu getRoomMenu();
     /// Calls `houseIndex`; 0 while it is unset.
     static int getHouseIndex();
-    /// Calls `makeupJiaziMove` when it is set.
-    static void offerToMakeupJiazi(engine::Touch* touch);
     /// Unsets every hook (tests, a new game process).
     static void reset();
 };

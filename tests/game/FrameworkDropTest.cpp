@@ -1,3 +1,4 @@
+#include "game/framework/HouseType.h"
 #include "tests/game/FrameworkShelfFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@ using FrameworkDropTest = FrameworkShelfTest;
 struct IconCase {
     const char* tool; // the shelf's tool that is picked up
     const char* name; // the name it is given first
-    int room;
+    houseType room;
     const char* picture;
     Vec2 anchor;
     float tilt;
@@ -24,7 +25,7 @@ TEST_P(FrameworkIconTest, DragIcon_TakesPictureAnchorAndTiltByToolAndRoom)
 {
     const IconCase& sample = GetParam();
     node(sample.tool).setName(sample.name);
-    RoomHostHooks::houseIndex = [room = sample.room] { return room; };
+    shelf().describeShelf(sample.room == HOUSE_MAKEUP ? MakeUpShelf::description() : SpaShelf::description());
     openShelf();
     holdToDrag(sample.name);
     engine::Sprite* icon = shelf().getDropIcon();
@@ -39,8 +40,8 @@ TEST_P(FrameworkIconTest, DragIcon_TakesPictureAnchorAndTiltByToolAndRoom)
     EXPECT_NEAR(icon->getScale(), 1.1025, 1e-5);
 }
 
-constexpr int kMakeup = 1;
-constexpr int kSpa = 2;
+constexpr houseType kMakeup = HOUSE_MAKEUP;
+constexpr houseType kSpa = HOUSE_MASK;
 
 INSTANTIATE_TEST_SUITE_P(Tools, FrameworkIconTest,
     ::testing::Values(IconCase { "pencil1", "pencil1", kSpa, "tool.png", { 0.5f, 0.5f }, 0 },
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, FrameworkIconTest,
         IconCase { "pencil1", "eye_shadow_brush3", kMakeup, "tool.png", { 0.45f, 0.24f }, -30 },
         IconCase { "pencil1", "blush_brush2", kMakeup, "tool.png", { 0.5f, 0.2f }, -30 },
         IconCase { "pencil1", "lipstick4", kMakeup, "tool.png", { 0.5f, 0.2f }, -30 },
-        IconCase { "pencil1", "lipstick4", kSpa, "tool.png", { 0.5f, 0.2f }, 0 },
+        IconCase { "pencil1", "lipstick4", kSpa, "tool.png", { 0.5f, 0.5f }, 0 },
         IconCase { "pencil1", "eyeliner_pencil3", kMakeup, "tool.png", { 0.5f, 0.5f }, -30 },
         IconCase { "sheet_tool", "sheet_tool", kSpa, "tool.png", { 0.5f, 0.5f }, 0 }),
     [](const auto& info) { return std::string(info.param.name) + "_room" + std::to_string(info.param.room); });

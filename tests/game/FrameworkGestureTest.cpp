@@ -333,8 +333,9 @@ TEST_F(FrameworkGestureTest, Menu_IsOfferedEveryTouchBeginFirst)
         return touch->getLocation().y > 900;
     };
     int jiaziOffers = 0;
-    RoomHostHooks::houseIndex = [] { return 1; };
-    RoomHostHooks::makeupJiaziMove = [&jiaziOffers](engine::Touch*) { ++jiaziOffers; };
+    ShelfDescription withClips = bothRoomsShelf();
+    withClips.touchPrelude = [&jiaziOffers](engine::Touch*) { ++jiaziOffers; };
+    shelf().describeShelf(withClips);
     openShelf();
 
     tap({ 50, 950 }); // the menu takes it

@@ -11,6 +11,8 @@
 #include "game/framework/ButtonMediator.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/RoomHostHooks.h"
+#include "game/rooms/makeup/MakeUpShelf.h"
+#include "game/rooms/spa/SpaShelf.h"
 #include "hosts/headless/NodeLookup.h"
 #include "tests/support/HeadlessFixture.h"
 
@@ -19,10 +21,36 @@
 #include <string>
 #include <vector>
 
+/// The spa and makeup rooms' shelves in one, so that each tool of the test shelf behaves as in its own room.
+inline ShelfDescription bothRoomsShelf()
+{
+    ShelfDescription both = SpaShelf::description();
+    const ShelfDescription makeup = MakeUpShelf::description();
+    const auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    append(both.passThrough, makeup.passThrough);
+    append(both.flashOnly, makeup.flashOnly);
+    append(both.containers, makeup.containers);
+    append(both.listBoxes, makeup.listBoxes);
+    append(both.keptWhenRefused, makeup.keptWhenRefused);
+    append(both.notDraggable, makeup.notDraggable);
+    append(both.leaveAnyWay, makeup.leaveAnyWay);
+    append(both.shadowBlinkers, makeup.shadowBlinkers);
+    append(both.shadowBlinkExceptions, makeup.shadowBlinkExceptions);
+    append(both.lids, makeup.lids);
+    append(both.landWithoutFlight, makeup.landWithoutFlight);
+    append(both.iconPictures, makeup.iconPictures);
+    append(both.iconAnchors, makeup.iconAnchors);
+    append(both.iconTilts, makeup.iconTilts);
+    return both;
+}
+
 /// A room controller that writes down every hook the framework calls, in order, and acts on an eyeliner
-/// bottle's tap as the makeup room does (its pencil hops, the bottle flashes).
+/// bottle's tap as the makeup room does (its pencil hops, the bottle flashes). Its shelf is both rooms' until a
+/// test describes another.
 class RecordingShelf : public ButtonMediator {
 public:
+    using ButtonMediator::describeShelf;
+
     static RecordingShelf* create()
     {
         auto* shelf = new RecordingShelf();
@@ -66,7 +94,7 @@ public:
     void onVirtualPage() override { hooks.push_back("page " + std::to_string(getCurrentPage())); }
 
 private:
-    RecordingShelf() = default;
+    RecordingShelf() { describeShelf(bothRoomsShelf()); }
 };
 
 /// The test shelf "framework_shelf.csb" (three pages; tools, shadows, containers and a table top) under a

@@ -6,11 +6,11 @@
 #include "game/app/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/NodeName.h"
-#include "game/framework/RoomHostHooks.h"
 #include "game/paint/DrawImageManager.h"
 #include "game/rooms/makeup/MakeUpFaceSnapshot.h"
 #include "game/rooms/makeup/MakeUpItems.h"
 #include "game/rooms/makeup/MakeUpJewels.h"
+#include "game/rooms/makeup/MakeUpShelf.h"
 #include "game/rooms/makeup/MakeUpTips.h"
 #include "game/rooms/makeup/MakeUpTools.h"
 
@@ -56,6 +56,8 @@ MakeUpMediator* MakeUpMediator::create(bool refresh)
     return engine::autoreleaseIfInitialised(room, room->init());
 }
 
+MakeUpMediator::MakeUpMediator() { describeShelf(MakeUpShelf::description()); }
+
 MakeUpMediator::~MakeUpMediator() { stopBeingTheRoom(); }
 
 void MakeUpMediator::stopBeingTheRoom()
@@ -68,7 +70,6 @@ void MakeUpMediator::stopBeingTheRoom()
     if (FaceKeepingRoom::current == this) {
         FaceKeepingRoom::current = nullptr;
     }
-    RoomHostHooks::makeupJiaziMove = nullptr;
 }
 
 // Set-up and leaving
@@ -108,11 +109,6 @@ void MakeUpMediator::onRun()
     _node = toolBar_ ? toolBar_->getChildByName("page") : nullptr;
     makeupMediatorInstance = this;
     FaceKeepingRoom::current = this;
-    RoomHostHooks::makeupJiaziMove = [](engine::Touch* touch) {
-        if (makeupMediatorInstance) {
-            makeupMediatorInstance->decodeJiaziMove(touch);
-        }
-    };
     initParticleEffect();
     addJewel();
 }

@@ -105,7 +105,7 @@ public:
     void decodePrintScreenFace() override;
 
 protected:
-    MakeUpMediator() = default;
+    MakeUpMediator();
     ~MakeUpMediator() override;
 
 private:

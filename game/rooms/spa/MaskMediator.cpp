@@ -7,6 +7,7 @@
 #include "game/rooms/spa/SpaEyePieces.h"
 #include "game/rooms/spa/SpaMasks.h"
 #include "game/rooms/spa/SpaPowder.h"
+#include "game/rooms/spa/SpaShelf.h"
 #include "game/rooms/spa/SpaSkinTools.h"
 #include "game/rooms/spa/SpaStage.h"
 
@@ -22,6 +23,8 @@ MaskMediator* MaskMediator::create(bool refresh)
     room->IsRefresh = refresh;
     return engine::autoreleaseIfInitialised(room, room->init());
 }
+
+MaskMediator::MaskMediator() { describeShelf(SpaShelf::description()); }
 
 MaskMediator::~MaskMediator()
 {

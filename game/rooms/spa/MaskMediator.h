@@ -91,7 +91,7 @@ public:
     void decodeZaMei(const engine::Vec2& point, engine::Sprite* icon);
 
 protected:
-    MaskMediator() = default;
+    MaskMediator();
     ~MaskMediator() override;
 
 private:
