@@ -83,12 +83,16 @@ bool ShowMediator::onTouchBegan(engine::Touch* touch, engine::Event*)
         return false;
     }
     setClickTargetNode(girl);
+    grabTouch_ = touch;
     dragOffset_ = touchStart_ - girl->getPosition();
     return true;
 }
 
 void ShowMediator::onTouchMoved(engine::Touch* touch, engine::Event*)
 {
+    if (touch != grabTouch_.get()) {
+        return;
+    }
     Node* target = getClickTargetNode();
     if (target && target->getName() == kGirlRootName) {
         target->setPosition(touch->getLocation() - dragOffset_);
@@ -135,9 +139,10 @@ void ShowMediator::onTouchCancelled(engine::Touch* touch, engine::Event*) { endT
 void ShowMediator::endTouch(engine::Touch* touch)
 {
     Node* target = getClickTargetNode();
-    if (!target) {
+    if (!target || touch != grabTouch_.get()) {
         return;
     }
+    grabTouch_ = nullptr;
     const Vec2 moved = touch->getLocation() - touchStart_;
     if (std::fabs(moved.x) < kTapSlop && std::fabs(moved.y) < kTapSlop && target->getName() == kGirlRootName
         && RoomHostHooks::getHouseIndex() == HOUSE_SHOW) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "game/framework/ButtonMediator.h"
 
@@ -33,9 +34,9 @@ public:
 
     /// The menu first; then a touch on the girl's body picks her up. Refused while a gesture is under way.
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    /// The girl follows the finger.
+    /// The girl follows the finger that grabbed her.
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
-    /// A tap on the girl mirrors her; the gesture ends.
+    /// A tap on the girl mirrors her; the gesture ends. Only the finger that grabbed her ends it.
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     /// As a touch end.
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
@@ -55,6 +56,8 @@ private:
     /// Turns the girl the other way about her body's centre.
     void mirror(engine::Node& girl);
 
+    // The finger that grabbed the girl; retained, so that a later touch is not taken for it at the same address.
+    engine::RefPtr<engine::Touch> grabTouch_;
     engine::Vec2 touchStart_;
     engine::Vec2 dragOffset_;
 };

@@ -141,6 +141,28 @@ TEST_F(ShowRoomTest, ATouchBesideTheGirl_NeitherMovesNorMirrorsHer)
     EXPECT_EQ(room()->getClickTargetNode(), nullptr);
 }
 
+// A finger the menu took is the room's too (it claimed it), but the girl follows only the finger that grabbed her.
+TEST_F(ShowRoomTest, AMenuFinger_NeitherMovesNorDropsTheGirlTheOtherHolds)
+{
+    RoomHostHooks::menuButton
+        = [](MenuLayer*, engine::Touch* touch, bool, bool, bool) { return touch->getLocation().y > 1000; };
+    const engine::Vec2 place = girl()->getPosition();
+    const float scaleX = girl()->getScaleX();
+    touchBegin({ 50, 1010 }, 1);
+    touchBegin(kOnGirl);
+    touchMove({ 60, 1012 }, 1);
+    EXPECT_EQ(girl()->getPosition(), place);
+    touchEnd(1);
+    EXPECT_EQ(room()->getClickTargetNode(), girl()) << "still in the other hand";
+
+    touchMove(kOnGirl + engine::Vec2(100, 0));
+    EXPECT_EQ(girl()->getPosition(), place + engine::Vec2(100, 0));
+    touchEnd();
+    stepFrames(1);
+    EXPECT_EQ(room()->getClickTargetNode(), nullptr);
+    EXPECT_FLOAT_EQ(girl()->getScaleX(), scaleX);
+}
+
 TEST_F(ShowRoomTest, WithoutAFacePicture_TheFaceNodeKeepsItsOwnPicture)
 {
     engine::Sprite* face = girlNode("girlface_kongbai_dressup");
