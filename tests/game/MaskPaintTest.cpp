@@ -145,6 +145,14 @@ TEST_F(MaskRoomTest, JewelMask_StartsOnACleanLayer_ThenSteamsAndFadesAway)
     EXPECT_FALSE(isLooping("mianmo.mp3"));
 }
 
+TEST_F(MaskRoomTest, GemMaskLid_LiftsTheGemMaskBesideIt)
+{
+    pickUp(4, "baoshi4_gai_mask");
+    EXPECT_EQ(room()->getDropTargetNode(), tool(4, "baoshi4_mask"));
+    EXPECT_FALSE(tool(4, "baoshi4_mask")->isVisible());
+    EXPECT_TRUE(tool(4, "baoshi4_gai_mask")->isVisible());
+}
+
 TEST_F(MaskRoomTest, TapOnAMaskTool_OpensTheEyes)
 {
     pickUp(2, "lemon1_mask");
