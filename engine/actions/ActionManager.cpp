@@ -24,35 +24,31 @@ void ActionManager::addAction(Action* action, Node* target, bool paused)
     entry.target = target;
     entry.paused = paused;
     entry.waitingForNextUpdate = updating_;
-    entries_.push_back(std::move(entry));
+    entries_.add(std::move(entry));
     action->setOriginalTarget(target);
     action->startWithTarget(target);
 }
 
-void ActionManager::markRemoved(Entry& entry)
+void ActionManager::stopEntry(size_t index)
 {
-    if (entry.removed) {
+    if (entries_[index].removed) {
         return;
     }
-    entry.removed = true;
-    entry.action->stop();
-    if (!updating_) {
-        purgeRemoved();
-    }
+    entries_[index].removed = true;
+    // Stopping releases what the action held (a timeline its track nodes); a node freed by that comes back here
+    // from its destructor. The walk keeps every entry, this one too, until the outermost call is done.
+    const Entries::Walk walk(entries_);
+    const RefPtr<Action> action = entries_[index].action;
+    action->stop();
 }
 
-void ActionManager::purgeRemoved()
+template <typename Picks> void ActionManager::stopEvery(Picks picks)
 {
-    // Releasing an action can free a node its call-back holds, and that node's destructor comes back here;
-    // so removed actions leave the list first and are released once it is whole again.
-    std::vector<RefPtr<Action>> released;
-    for (Entry& entry : entries_) {
-        if (entry.removed) {
-            released.push_back(std::move(entry.action));
+    const Entries::Walk walk(entries_);
+    for (size_t index = 0; index < entries_.size(); ++index) {
+        if (!entries_[index].removed && picks(entries_[index])) {
+            stopEntry(index);
         }
-    }
-    if (!released.empty()) {
-        std::erase_if(entries_, [](const Entry& entry) { return entry.removed; });
     }
 }
 
@@ -60,7 +56,7 @@ void ActionManager::removeAction(Action* action)
 {
     for (size_t index = 0; index < entries_.size(); ++index) {
         if (!entries_[index].removed && entries_[index].action.get() == action) {
-            markRemoved(entries_[index]);
+            stopEntry(index);
             return;
         }
     }
@@ -69,9 +65,9 @@ void ActionManager::removeAction(Action* action)
 void ActionManager::removeActionByTag(int tag, const Node* target)
 {
     for (size_t index = 0; index < entries_.size(); ++index) {
-        Entry& entry = entries_[index];
+        const Entry& entry = entries_[index];
         if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-            markRemoved(entry);
+            stopEntry(index);
             return;
         }
     }
@@ -79,41 +75,17 @@ void ActionManager::removeActionByTag(int tag, const Node* target)
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target)
 {
-    std::vector<Action*> matching;
-    for (const Entry& entry : entries_) {
-        if (!entry.removed && entry.target == target && entry.action->getTag() == tag) {
-            matching.push_back(entry.action.get());
-        }
-    }
-    for (Action* action : matching) {
-        removeAction(action);
-    }
+    stopEvery([tag, target](const Entry& entry) { return entry.target == target && entry.action->getTag() == tag; });
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target)
 {
-    std::vector<Action*> matching;
-    for (const Entry& entry : entries_) {
-        if (!entry.removed && entry.target == target) {
-            matching.push_back(entry.action.get());
-        }
-    }
-    for (Action* action : matching) {
-        removeAction(action);
-    }
+    stopEvery([target](const Entry& entry) { return entry.target == target; });
 }
 
 void ActionManager::removeAllActions()
 {
-    std::vector<Action*> running;
-    for (const Entry& entry : entries_) {
-        if (!entry.removed) {
-            running.push_back(entry.action.get());
-        }
-    }
-    for (Action* action : running) {
-        removeAction(action);
-    }
+    stopEvery([](const Entry&) { return true; });
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const
@@ -159,23 +131,25 @@ void ActionManager::resumeTarget(const Node* target)
 void ActionManager::update(float dt)
 {
     updating_ = true;
-    // Index loop: steps run game code that may start actions and so grow the list.
-    for (size_t index = 0; index < entries_.size(); ++index) {
-        if (entries_[index].removed || entries_[index].paused || entries_[index].waitingForNextUpdate) {
-            continue;
-        }
-        // The entry keeps the action alive until the purge after the loop, and the node stays alive through
-        // the step even if a call-back removes it.
-        Action* action = entries_[index].action.get();
-        const RefPtr<Node> target = entries_[index].target;
-        action->step(dt);
-        Entry& entry = entries_[index];
-        if (!entry.removed && action->isDone()) {
-            markRemoved(entry);
+    {
+        const Entries::Walk walk(entries_);
+        // Index loop: steps run game code that may start actions and so grow the list.
+        for (size_t index = 0; index < entries_.size(); ++index) {
+            const Entry& entry = entries_[index];
+            if (entry.removed || entry.paused || entry.waitingForNextUpdate) {
+                continue;
+            }
+            // The walk keeps the action alive through its step, and the node stays alive even if a call-back
+            // removes it.
+            Action* action = entry.action.get();
+            const RefPtr<Node> target = entry.target;
+            action->step(dt);
+            if (!entries_[index].removed && action->isDone()) {
+                stopEntry(index);
+            }
         }
     }
     updating_ = false;
-    purgeRemoved();
     for (Entry& entry : entries_) {
         entry.waitingForNextUpdate = false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/DeferredRemovalList.h"
 #include "engine/base/RefPtr.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace engine {
 
@@ -12,6 +12,7 @@ class Node;
 
 /// Runs the actions of every node. Actions are kept in the order they were started, so a frame's
 /// steps are the same in every run. Targets are not retained: a node removes its actions when it dies.
+/// Every call is safe from inside an action's step or stop, and from the destructors they cause.
 class ActionManager {
 public:
     static ActionManager& getInstance();
@@ -40,10 +41,13 @@ private:
         bool waitingForNextUpdate = false;
     };
 
-    void markRemoved(Entry& entry);
-    void purgeRemoved();
+    using Entries = DeferredRemovalList<Entry>;
 
-    std::vector<Entry> entries_;
+    void stopEntry(size_t index);
+    /// Stops every running action the predicate picks, those started meanwhile included.
+    template <typename Picks> void stopEvery(Picks picks);
+
+    Entries entries_;
     bool updating_ = false;
 };
 

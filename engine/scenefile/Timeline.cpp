@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -121,13 +122,16 @@ void Timeline::startWithTarget(Node* target)
 
 void Timeline::stop()
 {
-    trackNodes_.clear();
+    // Let go of only once the timeline is stopped: a node released here may be the last reference to a tree whose
+    // teardown stops or frees this timeline.
+    const std::vector<RefPtr<Node>> released = std::exchange(trackNodes_, {});
     Action::stop();
 }
 
 void Timeline::bindTracks()
 {
-    trackNodes_.clear();
+    // Let go of after the new ones are bound, for the same reason as in stop.
+    const std::vector<RefPtr<Node>> previous = std::exchange(trackNodes_, {});
     for (const TimelineTrack& track : tracks_) {
         trackNodes_.emplace_back(target_ ? findDepthFirst(target_, track.nodeName) : nullptr);
     }
