@@ -17,11 +17,16 @@ void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain()
 {
+    if (draining_) {
+        return;
+    }
+    draining_ = true;
     std::vector<Ref*> draining;
     draining.swap(objects_);
     for (Ref* object : draining) {
         object->release();
     }
+    draining_ = false;
 }
 
 bool AutoreleasePool::contains(const Ref* object) const

@@ -14,13 +14,15 @@ public:
     static AutoreleasePool& getInstance();
 
     void addObject(Ref* object);
-    /// Releases every object added so far; objects autoreleased during the drain wait for the next one.
+    /// Releases every object added so far; objects autoreleased during the drain wait for the next one, also when
+    /// a destructor it causes asks for a drain (that one does nothing).
     void drain();
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }
 
 private:
     std::vector<Ref*> objects_;
+    bool draining_ = false;
 };
 
 } // namespace engine

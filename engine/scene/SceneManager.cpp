@@ -7,6 +7,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <chrono>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -47,16 +48,22 @@ void SceneManager::applyPendingScene()
     if (!nextScene_) {
         return;
     }
-    RefPtr<Scene> leaving = std::move(runningScene_);
-    runningScene_ = std::move(nextScene_);
-    nextScene_.reset();
+    // Held here through the change: the leaving steps and the enter steps run game code, which may replace the
+    // scene again or end the loop.
+    const RefPtr<Scene> entering = std::move(nextScene_);
+    RefPtr<Scene> leaving = std::exchange(runningScene_, entering);
     if (leaving) {
         leaving->onExit();
         leaving->cleanup();
     }
     leaving.reset();
-    runningScene_->onEnter();
-    runningScene_->onEnterTransitionDidFinish();
+    if (runningScene_ != entering) {
+        return;
+    }
+    entering->onEnter();
+    if (runningScene_ == entering) {
+        entering->onEnterTransitionDidFinish();
+    }
 }
 
 void SceneManager::runPostedWork()
@@ -96,7 +103,9 @@ void SceneManager::mainLoop(float dt)
     ordersPlaced_.clear();
 
     applyPendingScene();
-    EventDispatcher::getInstance().dispatchQueuedEvents(runningScene_.get());
+    // The frame's scene lives through the frame, even if a touch or a timer ends the loop.
+    const RefPtr<Scene> scene = runningScene_;
+    EventDispatcher::getInstance().dispatchQueuedEvents(scene.get());
     runPostedWork();
     Scheduler::getInstance().beginFrameUpdate();
     ActionManager::getInstance().update(dt);

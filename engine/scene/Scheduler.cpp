@@ -48,13 +48,13 @@ void Scheduler::schedule(SchedulerCallback callback, Node* target, float interva
     timer.repeat = repeat;
     timer.paused = paused;
     timer.waitingForNextUpdate = updating_;
-    timers_.push_back(std::move(timer));
+    timers_.add(std::move(timer));
 }
 
 void Scheduler::unschedule(const std::string& key, const Node* target)
 {
     if (Timer* timer = find(key, target)) {
-        timer->removed = true;
+        timers_.remove(*timer);
     }
 }
 
@@ -65,6 +65,7 @@ void Scheduler::unscheduleAllForTarget(const Node* target)
             timer.removed = true;
         }
     }
+    timers_.purge();
 }
 
 void Scheduler::unscheduleAll()
@@ -72,6 +73,7 @@ void Scheduler::unscheduleAll()
     for (Timer& timer : timers_) {
         timer.removed = true;
     }
+    timers_.purge();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const { return find(key, target) != nullptr; }
@@ -97,15 +99,17 @@ void Scheduler::resumeTarget(const Node* target)
 void Scheduler::update(float dt)
 {
     updating_ = true;
-    // Index loop: callbacks may schedule new timers, which grows the vector.
-    for (size_t index = 0; index < timers_.size(); ++index) {
-        if (timers_[index].removed || timers_[index].paused || timers_[index].waitingForNextUpdate) {
-            continue;
+    {
+        const Timers::Walk walk(timers_);
+        // Index loop: callbacks may schedule new timers, which grows the list.
+        for (size_t index = 0; index < timers_.size(); ++index) {
+            if (timers_[index].removed || timers_[index].paused || timers_[index].waitingForNextUpdate) {
+                continue;
+            }
+            advance(index, dt);
         }
-        advance(index, dt);
     }
     updating_ = false;
-    std::erase_if(timers_, [](const Timer& timer) { return timer.removed; });
     for (Timer& timer : timers_) {
         timer.waitingForNextUpdate = false;
     }

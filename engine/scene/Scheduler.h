@@ -1,15 +1,16 @@
 #pragma once
 
+#include "engine/base/DeferredRemovalList.h"
 #include "engine/scene/Node.h"
 
 #include <string>
-#include <vector>
 
 namespace engine {
 
 /// Timed callbacks on nodes, advanced by the frame's dt. A callback fires first after its delay (or its
 /// interval when there is no delay), then every interval (every frame for 0), repeat + 1 times in all.
-/// Callbacks of a paused target (a node not in the running scene) do not advance.
+/// Callbacks of a paused target (a node not in the running scene) do not advance. Every call is safe from inside
+/// a callback and from the destructors of what a removed callback held.
 class Scheduler {
 public:
     static Scheduler& getInstance();
@@ -46,11 +47,13 @@ private:
         bool waitingForNextUpdate = false;
     };
 
+    using Timers = DeferredRemovalList<Timer>;
+
     Timer* find(const std::string& key, const Node* target);
     const Timer* find(const std::string& key, const Node* target) const;
     void advance(size_t index, double dt);
 
-    std::vector<Timer> timers_;
+    Timers timers_;
     bool updating_ = false;
 };
 

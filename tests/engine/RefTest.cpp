@@ -127,3 +127,43 @@ TEST_F(RefTest, LiveCount_FollowsObjectsMadeAndDeleted)
     runFrames(1);
     EXPECT_EQ(Ref::getLiveCount(), before);
 }
+
+namespace {
+
+/// When it dies, makes a node, asks for a drain (as a teardown that ends the frame loop does) and then keeps the node.
+class DrainingOnDeath : public Ref {
+public:
+    explicit DrainingOnDeath(RefPtr<Node>& keeper)
+        : keeper_(keeper)
+    {
+    }
+
+protected:
+    ~DrainingOnDeath() override
+    {
+        Node* made = CountedNode::create();
+        AutoreleasePool::getInstance().drain();
+        keeper_ = made;
+    }
+
+private:
+    RefPtr<Node>& keeper_;
+};
+
+} // namespace
+
+TEST_F(RefTest, DrainAskedForDuringADrain_LeavesWhatWasAutoreleasedMeanwhileForTheNextDrain)
+{
+    CountedNode::alive = 0;
+    RefPtr<Node> kept;
+    (new DrainingOnDeath(kept))->autorelease();
+
+    AutoreleasePool::getInstance().drain();
+
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(AutoreleasePool::getInstance().contains(kept.get()));
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept.reset();
+    EXPECT_EQ(CountedNode::alive, 0);
+}

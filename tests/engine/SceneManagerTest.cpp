@@ -3,7 +3,10 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scheduler.h"
 
+#include <algorithm>
+#include <functional>
 #include <thread>
+#include <utility>
 
 using namespace engine;
 
@@ -21,12 +24,22 @@ public:
     {
         events_.push_back(getName() + " enter");
         Scene::onEnter();
+        if (const auto hook = std::exchange(onEnterHook, nullptr)) {
+            hook();
+        }
     }
     void onExit() override
     {
         events_.push_back(getName() + " exit");
         Scene::onExit();
+        if (const auto hook = std::exchange(onExitHook, nullptr)) {
+            hook();
+        }
     }
+
+    /// Run once, after the step.
+    std::function<void()> onEnterHook;
+    std::function<void()> onExitHook;
 
 private:
     explicit RecordingScene(std::vector<std::string>& events)
@@ -178,3 +191,57 @@ TEST_F(SceneManagerTest, End_ForgetsTheSceneAndEverythingPending)
     runFrames(1);
     EXPECT_EQ(manager().getRunningScene(), nullptr);
 }
+
+namespace {
+
+struct ReplacementCase {
+    const char* name;
+    /// Given the leaving scene, the entering one and a third: what their steps do.
+    std::function<void(RecordingScene& leaving, RecordingScene& entering, RecordingScene& third)> hooks;
+    const char* runningAfterTwoFrames;
+    bool enteringEnters;
+};
+
+std::ostream& operator<<(std::ostream& out, const ReplacementCase& test) { return out << test.name; }
+
+class SceneReplacementTest : public SceneManagerTest, public ::testing::WithParamInterface<ReplacementCase> { };
+
+TEST_P(SceneReplacementTest, Replacement_FinishesSafely_WhenTheScenesStepsReplaceOrEndAgain)
+{
+    RefPtr<RecordingScene> leaving = RecordingScene::create("leaving", events_);
+    manager().replaceScene(leaving);
+    runFrames(1);
+    auto* entering = RecordingScene::create("entering", events_);
+    auto* third = RecordingScene::create("third", events_);
+    RefPtr<RecordingScene> keptThird = third;
+    GetParam().hooks(*leaving, *entering, *third);
+    manager().replaceScene(entering);
+    leaving.reset();
+    runFrames(1);
+
+    runFrames(1);
+
+    const Scene* running = manager().getRunningScene();
+    EXPECT_EQ(running ? running->getName() : "none", GetParam().runningAfterTwoFrames);
+    EXPECT_EQ(std::count(events_.begin(), events_.end(), "entering enter"), GetParam().enteringEnters ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, SceneReplacementTest,
+    ::testing::Values(ReplacementCase { "LeavingSceneEndsTheLoop",
+                          [](RecordingScene& leaving, RecordingScene&, RecordingScene&) {
+                              leaving.onExitHook = [] { SceneManager::getInstance().end(); };
+                          },
+                          "none", false },
+        ReplacementCase { "EnteringSceneEndsTheLoop",
+            [](RecordingScene&, RecordingScene& entering, RecordingScene&) {
+                entering.onEnterHook = [] { SceneManager::getInstance().end(); };
+            },
+            "none", true },
+        ReplacementCase { "LeavingSceneReplacesAgain",
+            [](RecordingScene& leaving, RecordingScene&, RecordingScene& third) {
+                leaving.onExitHook = [&third] { SceneManager::getInstance().replaceScene(&third); };
+            },
+            "third", true }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
