@@ -101,6 +101,22 @@ void TableView::onContentOffsetChanged() { layOutVisibleCells(); }
 
 void TableView::layOutVisibleCells()
 {
+    // The data source and the cells' leaving steps are foreign code, which may reload the table or move its
+    // content; such a change is laid out once the running pass has stopped, from the table as it then is.
+    if (layingOut_) {
+        layoutStale_ = true;
+        return;
+    }
+    layingOut_ = true;
+    do {
+        layoutStale_ = false;
+        layOutVisibleCellsOnce();
+    } while (layoutStale_);
+    layingOut_ = false;
+}
+
+void TableView::layOutVisibleCellsOnce()
+{
     const Rect seen
         = getContainer()->getParentToNodeTransform().apply(Rect(0, 0, getViewSize().width, getViewSize().height));
     const float ends[] = { alongFill(seen.origin), alongFill(Vec2(seen.getMaxX(), seen.getMaxY())) };
@@ -110,16 +126,16 @@ void TableView::layOutVisibleCells()
     const ssize_t first = std::upper_bound(cellStarts_.begin() + 1, cellStarts_.end(), low) - cellStarts_.begin() - 1;
     const ssize_t last = std::lower_bound(cellStarts_.begin(), cellStarts_.end() - 1, high) - cellStarts_.begin() - 1;
 
-    std::vector<TableViewCell*> gone;
+    std::vector<RefPtr<TableViewCell>> gone;
     for (const auto& cell : cellsUsed_) {
         if (cell->getIdx() < first || cell->getIdx() > last) {
-            gone.push_back(cell.get());
+            gone.push_back(cell);
         }
     }
     for (TableViewCell* cell : gone) {
         recycle(cell);
     }
-    for (ssize_t idx = first; idx <= last; ++idx) {
+    for (ssize_t idx = first; idx <= last && !layoutStale_; ++idx) {
         if (!cellAtIndex(idx)) {
             showCell(idx);
         }
@@ -135,6 +151,12 @@ void TableView::showCell(ssize_t idx)
     assert(std::find(cellsUsed_.begin(), cellsUsed_.end(), cell) == cellsUsed_.end()
         && "a data source handed out a cell that shows another row");
     std::erase(cellsFreed_, cell);
+    if (layoutStale_) {
+        // The data source changed the table while making the cell: the row may be gone, so the cell waits for reuse.
+        cell->reset();
+        cellsFreed_.push_back(cell);
+        return;
+    }
     cell->setIdx(idx);
     cell->setAnchorPoint({ 0, 0 });
     cell->setPosition(cellOrigin(idx));
@@ -150,7 +172,10 @@ void TableView::showCell(ssize_t idx)
 void TableView::recycle(TableViewCell* cell)
 {
     RefPtr<TableViewCell> kept(cell);
-    std::erase(cellsUsed_, kept);
+    // A cell's leaving steps may have recycled it already (a reload from inside them).
+    if (std::erase(cellsUsed_, kept) == 0) {
+        return;
+    }
     cell->reset();
     cellsFreed_.push_back(kept);
     // No cleanup: a cell's children keep their actions (a fading icon goes on fading in its next cell).

@@ -72,6 +72,7 @@ private:
     /// A point of the container's space, measured along the fill direction.
     float alongFill(const Vec2& containerPoint) const;
     void layOutVisibleCells();
+    void layOutVisibleCellsOnce();
     void showCell(ssize_t idx);
     void recycle(TableViewCell* cell);
     TableViewCell* cellAtWorldPoint(const Vec2& worldPoint) const;
@@ -88,6 +89,9 @@ private:
     std::deque<RefPtr<TableViewCell>> cellsFreed_;
     std::optional<Direction> laidOutDirection_;
     RefPtr<TableViewCell> touchedCell_;
+    bool layingOut_ = false;
+    /// Set when the table changed during a layout pass, which then starts again.
+    bool layoutStale_ = false;
 };
 
 } // namespace engine

@@ -5,9 +5,11 @@
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +57,9 @@ protected:
     }
     TableViewCell* tableCellAtIndex(TableView* table, ssize_t idx) override
     {
+        if (const auto hook = std::exchange(onNextCell_, nullptr)) {
+            hook();
+        }
         TableViewCell* cell = table->dequeueCell();
         if (!cell) {
             cell = TableViewCell::create();
@@ -102,6 +107,8 @@ protected:
     std::vector<float> lengths_;
     int cellsMade_ = 0;
     std::vector<std::string> heard_;
+    /// Runs as the data source is next asked for a cell, before it makes one.
+    std::function<void()> onNextCell_;
 };
 
 using Heard = std::vector<std::string>;
@@ -343,6 +350,22 @@ TEST_F(TableViewTest, Fling_LeavesNoRunningActionOnTheContainer)
     EXPECT_EQ(containerActions(), 0u);
     EXPECT_FALSE(indicesInUse().empty());
     EXPECT_EQ(heard_.size(), 2u) << "highlight and unhighlight, no tap";
+}
+
+TEST_F(TableViewTest, DataSourceReloadingWhileMakingACell_ShowsTheReloadedTable)
+{
+    // Bottom-up, so the offset that stays at a reload still shows the first row of the shorter table.
+    build(Direction::Vertical, FillOrder::BottomUp);
+    onNextCell_ = [this] {
+        count_ = 1;
+        table_->reloadData();
+    };
+
+    table_->reloadData();
+
+    EXPECT_EQ(indicesInUse(), std::vector<ssize_t> { 0 });
+    EXPECT_EQ(table_->getContainer()->getChildrenCount(), 1u);
+    frame();
 }
 
 } // namespace
