@@ -2,7 +2,8 @@
 
 #include "engine/image/PixelConversion.h"
 #include "engine/image/PngCodec.h"
-#include "engine/scene/SceneManager.h"
+
+#include <utility>
 
 namespace engine {
 
@@ -23,6 +24,17 @@ PngWriteQueue::~PngWriteQueue()
     if (thread_.joinable()) {
         thread_.join();
     }
+}
+
+void PngWriteQueue::setDelivery(Delivery delivery)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (std::this_thread::get_id() != thread_.get_id()) {
+        delivered_.wait(lock, [this] { return !delivering_; });
+    }
+    std::swap(delivery_, delivery);
+    // The delivery given up goes after the lock, in case what it holds comes back to the queue.
+    lock.unlock();
 }
 
 void PngWriteQueue::write(std::string path, int width, int height, std::vector<uint32_t> argb, Done done)
@@ -61,17 +73,31 @@ void PngWriteQueue::run()
         std::string error;
         const bool written
             = writePngFile(job.path, job.width, job.height, rgba.data(), std::size_t(job.width) * 4, error);
-        if (job.done) {
-            SceneManager::getInstance().postToEngineThread(
-                [done = std::move(job.done), written, error] { done(written, error); });
-        }
 
         lock.lock();
+        if (job.done) {
+            deliver(std::move(job.done), written, error, lock);
+        }
         busy_ = false;
         if (jobs_.empty()) {
             idle_.notify_all();
         }
     }
+}
+
+void PngWriteQueue::deliver(Done done, bool written, const std::string& error, std::unique_lock<std::mutex>& lock)
+{
+    Delivery delivery = delivery_;
+    if (!delivery) {
+        return;
+    }
+    delivering_ = true;
+    lock.unlock();
+    delivery([done = std::move(done), written, error] { done(written, error); });
+    delivery = nullptr;
+    lock.lock();
+    delivering_ = false;
+    delivered_.notify_all();
 }
 
 } // namespace engine

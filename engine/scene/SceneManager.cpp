@@ -4,6 +4,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/TextureCache.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/PngWriteQueue.h"
 #include "engine/scene/Scheduler.h"
 
 #include <chrono>
@@ -22,6 +23,13 @@ SceneManager& SceneManager::getInstance()
     // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
     static auto* manager = new SceneManager();
     return *manager;
+}
+
+SceneManager::SceneManager()
+{
+    // Never destroyed, so the writer thread may post results to it until the process ends.
+    PngWriteQueue::getInstance().setDelivery(
+        [this](std::function<void()> result) { postToEngineThread(std::move(result)); });
 }
 
 Scheduler& SceneManager::getScheduler() const { return Scheduler::getInstance(); }

@@ -67,6 +67,8 @@ public:
     void end();
 
 private:
+    SceneManager();
+
     void applyPendingScene();
     void runPostedWork();
     void carryOutOrders();
