@@ -1,40 +1,27 @@
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/PropertyTween.h"
 
 namespace engine {
 
+/// The target's rotation in degrees (clockwise), the shorter way round to the goal, ending exactly on it.
+struct RotationProperty {
+    using Value = float;
+    static Value get(const Node& node);
+    static void set(Node& node, Value degrees);
+    static Value interpolate(Value start, Value goal, float progress);
+};
+/// The target's rotation turned by the goal in degrees; positive turns clockwise.
+struct RotationTurn : RotationProperty {
+    static Value interpolate(Value start, Value turn, float progress) { return start + turn * progress; }
+};
+
 /// Turns the target to an angle in degrees (clockwise), the shorter way round, ending exactly on the angle.
-class RotateTo : public ActionInterval {
-public:
-    static RotateTo* create(float duration, float degrees);
-
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-    RotateTo* clone() const override;
-
-private:
-    RotateTo(float duration, float degrees);
-
-    float start_ = 0;
-    float turn_ = 0;
-    float end_;
-};
-
+using RotateTo = PropertyTween<RotationProperty>;
 /// Turns the target by an angle in degrees; positive turns clockwise.
-class RotateBy : public ActionInterval {
-public:
-    static RotateBy* create(float duration, float degrees);
+using RotateBy = PropertyTween<RotationTurn>;
 
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-    RotateBy* clone() const override;
-
-private:
-    RotateBy(float duration, float degrees);
-
-    float start_ = 0;
-    float turn_;
-};
+extern template class PropertyTween<RotationProperty>;
+extern template class PropertyTween<RotationTurn>;
 
 } // namespace engine

@@ -2,46 +2,18 @@
 
 #include "engine/scene/Node.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace engine {
-namespace {
 
-uint8_t mix(uint8_t from, uint8_t to, float progress)
+ColorProperty::Value ColorProperty::get(const Node& node) { return node.getColor(); }
+
+void ColorProperty::set(Node& node, const Value& color) { node.setColor(color); }
+
+ColorProperty::Value ColorProperty::interpolate(const Value& start, const Value& goal, float progress)
 {
-    return static_cast<uint8_t>(std::clamp(std::round(from + (to - from) * progress), 0.0f, 255.0f));
+    return { mixChannel(start.r, goal.r, progress), mixChannel(start.g, goal.g, progress),
+        mixChannel(start.b, goal.b, progress) };
 }
 
-} // namespace
-
-TintTo::TintTo(float duration, const Color3B& color)
-    : ActionInterval(duration)
-    , end_(color)
-{
-}
-
-TintTo* TintTo::create(float duration, const Color3B& color) { return autoreleased(new TintTo(duration, color)); }
-
-TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
-{
-    return create(duration, Color3B { red, green, blue });
-}
-
-TintTo* TintTo::clone() const { return create(duration_, end_); }
-
-void TintTo::startWithTarget(Node* target)
-{
-    ActionInterval::startWithTarget(target);
-    start_ = target->getColor();
-}
-
-void TintTo::update(float progress)
-{
-    if (target_) {
-        target_->setColor(
-            { mix(start_.r, end_.r, progress), mix(start_.g, end_.g, progress), mix(start_.b, end_.b, progress) });
-    }
-}
+template class PropertyTween<ColorProperty>;
 
 } // namespace engine

@@ -1,25 +1,22 @@
 #pragma once
 
-#include "engine/actions/ActionInterval.h"
+#include "engine/actions/PropertyTween.h"
 #include "engine/base/Color.h"
 
 namespace engine {
 
-/// Changes the target's own colour tint from its colour at the start to the given one.
-class TintTo : public ActionInterval {
-public:
-    static TintTo* create(float duration, const Color3B& color);
-    static TintTo* create(float duration, uint8_t red, uint8_t green, uint8_t blue);
-
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-    TintTo* clone() const override;
-
-private:
-    TintTo(float duration, const Color3B& color);
-
-    Color3B start_;
-    Color3B end_;
+/// The target's own colour tint, channel by channel.
+struct ColorProperty {
+    using Value = Color3B;
+    static Value goal(uint8_t red, uint8_t green, uint8_t blue) { return { red, green, blue }; }
+    static Value get(const Node& node);
+    static void set(Node& node, const Value& color);
+    static Value interpolate(const Value& start, const Value& goal, float progress);
 };
+
+/// Changes the target's own colour tint from its colour at the start to the given one.
+using TintTo = PropertyTween<ColorProperty>;
+
+extern template class PropertyTween<ColorProperty>;
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -22,5 +24,11 @@ struct Color4F {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color4F& other) const = default;
 };
+
+/// A channel between two values at a progress, rounded into 0..255 (eased progress may overshoot either end).
+inline uint8_t mixChannel(uint8_t from, uint8_t to, float progress)
+{
+    return static_cast<uint8_t>(std::clamp(std::round(from + (to - from) * progress), 0.0f, 255.0f));
+}
 
 } // namespace engine
