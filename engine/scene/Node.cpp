@@ -305,8 +305,7 @@ void Node::onEnter()
     running_ = true;
     ActionManager::getInstance().resumeTarget(this);
     Scheduler::getInstance().resumeTarget(this);
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : heldChildren()) {
         if (child->parent_ == this && !child->running_) {
             child->onEnter();
         }
@@ -315,8 +314,7 @@ void Node::onEnter()
 
 void Node::onEnterTransitionDidFinish()
 {
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : heldChildren()) {
         if (child->parent_ == this) {
             child->onEnterTransitionDidFinish();
         }
@@ -328,8 +326,7 @@ void Node::onExit()
     ActionManager::getInstance().pauseTarget(this);
     Scheduler::getInstance().pauseTarget(this);
     running_ = false;
-    const std::vector<Node*> children = children_;
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : heldChildren()) {
         if (child->parent_ == this && child->running_) {
             child->onExit();
         }
@@ -340,10 +337,14 @@ void Node::cleanup()
 {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (Node* child : children_) {
-        child->cleanup();
+    for (const RefPtr<Node>& child : heldChildren()) {
+        if (child->parent_ == this) {
+            child->cleanup();
+        }
     }
 }
+
+std::vector<RefPtr<Node>> Node::heldChildren() const { return { children_.begin(), children_.end() }; }
 
 Action* Node::runAction(Action* action)
 {

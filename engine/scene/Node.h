@@ -3,6 +3,7 @@
 #include "engine/base/AffineTransform.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 #include <cstdint>
 #include <functional>
@@ -192,6 +193,9 @@ private:
     bool cascadeColor_ = false;
     bool running_ = false;
     Node* parent_ = nullptr;
+    // The children, each held for as long as the copy lives: walks that call out (enter, exit, cleanup) go over
+    // this, so a call that removes a child, even the last hold on it, leaves the walk sound.
+    std::vector<RefPtr<Node>> heldChildren() const;
     std::vector<Node*> children_;
 };
 

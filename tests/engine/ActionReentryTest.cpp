@@ -140,3 +140,31 @@ TEST_F(ActionReentryTest, TreeTornDownUnstopped_WhenItsTimelineHoldsTheLastRefer
 }
 
 } // namespace
+
+TEST_F(ActionReentryTest, CleanupOfATree_SurvivesAChildsStopRemovingItsSiblings)
+{
+    // A child's stop takes its two siblings out of the tree (the last hold on them) while the parent walks its
+    // children to clean them up.
+    Node* parent = Node::create();
+    node_->addChild(parent);
+    Node* first = CountedNode::create("first");
+    parent->addChild(first);
+    for (const char* name : { "second", "third" }) {
+        Node* sibling = CountedNode::create(name);
+        sibling->runAction(DelayTime::create(10));
+        parent->addChild(sibling);
+    }
+    first->runAction(HookedAction::create(
+        [parent] {
+            parent->removeChildByName("second", true);
+            parent->removeChildByName("third", true);
+        },
+        stops_));
+    runFrames(1);
+
+    parent->removeFromParentAndCleanup(true);
+
+    EXPECT_EQ(stops_, 1);
+    runFrames(1);
+    EXPECT_EQ(CountedNode::alive, 1) << "only the fixture's busy node is left";
+}
