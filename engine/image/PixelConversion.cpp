@@ -1,11 +1,13 @@
 #include "engine/image/PixelConversion.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <algorithm>
 #include <emmintrin.h>
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+#include <arm_neon.h>
 #endif
 
 namespace engine {
@@ -41,6 +43,29 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
     }
     // The alpha bytes are the top byte of each pixel.
     opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(allBits, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
+#elif defined(__ARM_NEON) && defined(__aarch64__)
+    // Sixteen pixels at a time, split into one register per channel; the same rounding as multiplyBytes in 16-bit
+    // lanes, which x * a + 128 plus its high byte never overflows. The phone converts whole canvases as the desktop.
+    const uint16x8_t rounding = vdupq_n_u16(128);
+    const auto narrowHalf = [&](uint16x8_t product) {
+        const uint16x8_t rounded = vaddq_u16(product, rounding);
+        return vaddhn_u16(rounded, vshrq_n_u16(rounded, 8));
+    };
+    const auto premultiplied = [&](uint8x16_t channel, uint8x16_t alpha) {
+        return vcombine_u8(
+            narrowHalf(vmull_u8(vget_low_u8(channel), vget_low_u8(alpha))), narrowHalf(vmull_high_u8(channel, alpha)));
+    };
+    uint8x16_t allAlpha = vdupq_n_u8(255);
+    for (; index + 16 <= count; index += 16) {
+        const uint8x16x4_t pixels = vld4q_u8(rgba + 4 * index);
+        const uint8x16_t alpha = pixels.val[3];
+        allAlpha = vandq_u8(allAlpha, alpha);
+        // B, G, R, A bytes: a little-endian 0xAARRGGBB word.
+        const uint8x16x4_t words { { premultiplied(pixels.val[2], alpha), premultiplied(pixels.val[1], alpha),
+            premultiplied(pixels.val[0], alpha), alpha } };
+        vst4q_u8(reinterpret_cast<uint8_t*>(argb + index), words);
+    }
+    opaque = vminvq_u8(allAlpha) == 255;
 #endif
     for (rgba += 4 * index; index < count; ++index, rgba += 4) {
         const uint32_t alpha = rgba[3];

@@ -44,7 +44,7 @@ TEST(PixelConversion, PremultiplyTellsOpaque_OnlyWhenEveryAlphaIs255)
         bool opaque;
     };
     const Case cases[] = { { 0, 0, true }, { 3, 3, true }, { 9, 9, true }, { 9, 1, false }, { 9, 7, false },
-        { 9, 8, false }, { 64, 63, false } };
+        { 9, 8, false }, { 40, 40, true }, { 40, 17, false }, { 64, 63, false } };
     for (const Case& sample : cases) {
         std::vector<uint8_t> rgba(sample.count * 4, 255);
         if (sample.seeThrough < sample.count) {
