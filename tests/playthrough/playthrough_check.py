@@ -3,7 +3,8 @@
 the spa room's mask painted and washed, pimples, marks and freckles faded, brow hairs plucked; the makeup
 room's painted layers and list items; the dress-up room's full outfit, stored and worn, on the face snapshot
 from the makeup room; the show room wearing the same; the photo file; home and a fresh spa room after
-starting again. Both runs must write byte-identical screenshots, photo included.
+starting again. Both runs must write byte-identical screenshots, photo included, and every file the same bytes as the x86-64
+build wrote when playthrough.sha256 was made (kept_hashes.py).
 
 The room tour (tour.jsonl: taps by node and picture only) is played on a 1080 x 1920 phone window too: every
 room must come up there, and the photo must have the phone's size.
@@ -20,6 +21,7 @@ import sys
 sys.dont_write_bytecode = True  # no caches in the source tree
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import gamedump  # noqa: E402
+import kept_hashes  # noqa: E402
 
 SIZE = "768x1024"
 TOUR = pathlib.Path(__file__).resolve().parent / "tour.jsonl"
@@ -286,9 +288,10 @@ def main():
     play(headless, TOUR, phone.out, PHONE)
     check_tour(phone)
     checks.failures += phone.failures
+    checks.failures += kept_hashes.check(out, ["first/out", "phone/out"])
     if checks.failures:
         sys.exit("\n".join(checks.failures))
-    print(f"the play-through passed room by room; {len(pictures)} pictures the same in both runs")
+    print(f"the play-through passed room by room; {len(pictures)} pictures the same in both runs and as kept")
 
 
 if __name__ == "__main__":
