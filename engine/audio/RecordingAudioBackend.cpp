@@ -62,7 +62,7 @@ double RecordingAudioBackend::lengthOf(const SoundFile& file)
 
 void RecordingAudioBackend::record(const char* call, const std::string& file, unsigned id, std::optional<bool> loop)
 {
-    calls_.push_back({ now(), call, file, id, loop });
+    calls_.push({ now(), call, file, id, loop });
 }
 
 void RecordingAudioBackend::forgetEndedEffects()
@@ -202,7 +202,7 @@ void RecordingAudioBackend::writeJson(JsonWriter& writer) const
     writer.endArray();
 
     writer.key("calls").beginArray();
-    for (const Call& call : calls_) {
+    for (const Call& call : calls_.entries()) {
         writer.beginObject().key("at").value(call.at).key("call").value(call.call).key("file").value(call.file);
         if (call.id != 0) {
             writer.key("id").value(call.id);
@@ -213,6 +213,9 @@ void RecordingAudioBackend::writeJson(JsonWriter& writer) const
         writer.endObject();
     }
     writer.endArray();
+    if (calls_.dropped() != 0) {
+        writer.key("callsDropped").value(calls_.dropped());
+    }
     writer.endObject();
 }
 

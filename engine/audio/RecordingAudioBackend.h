@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/base/RecentEntries.h"
 
 #include <functional>
 #include <map>
@@ -52,11 +53,14 @@ public:
     std::vector<Effect> getEffects() const;
     /// Stopped for unknown ids and for effects that ended.
     PlayState getEffectState(unsigned id) const;
-    /// Every call so far, in order.
-    const std::vector<Call>& getCalls() const { return calls_; }
+    /// The last calls (RecentEntries::kDefaultCapacity of them), in order.
+    const std::deque<Call>& getCalls() const { return calls_.entries(); }
+    /// How many older calls are no longer kept.
+    uint64_t getDroppedCalls() const { return calls_.dropped(); }
 
     /// The dump's "audio" value: {"music":{"file","state"},"effects":[{"id","file","loop","state"}],
-    /// "calls":[{"at","call","file"} plus "id" for effect calls and "loop" for play calls]}.
+    /// "calls":[{"at","call","file"} plus "id" for effect calls and "loop" for play calls]}, and "callsDropped"
+    /// once older calls were dropped.
     void writeJson(JsonWriter& writer) const;
     std::string toJson() const;
 
@@ -99,7 +103,7 @@ private:
     Playback music_;
     std::map<unsigned, Playback> effects_;
     unsigned nextEffectId_ = 1;
-    std::vector<Call> calls_;
+    RecentEntries<Call> calls_;
     std::unordered_map<std::string, double> lengths_;
 };
 

@@ -41,7 +41,7 @@ std::optional<std::string> InProcessJavaBackend::call(
     const std::string& className, const std::string& methodName, const char* signature)
 {
     const auto found = methods_.find({ className, methodName, signature });
-    calls_.push_back({ clock_ ? clock_() : 0.0, className, methodName, signature, found != methods_.end() });
+    calls_.push({ clock_ ? clock_() : 0.0, className, methodName, signature, found != methods_.end() });
     if (found == methods_.end()) {
         log("JAVA: cannot find %s.%s%s", className.c_str(), methodName.c_str(), signature);
         return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<std::string> InProcessJavaBackend::callStaticStringMethod(
 void InProcessJavaBackend::writeJson(JsonWriter& writer) const
 {
     writer.beginArray();
-    for (const Call& call : calls_) {
+    for (const Call& call : calls_.entries()) {
         writer.beginObject()
             .key("at")
             .value(call.at)

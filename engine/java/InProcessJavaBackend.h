@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RecentEntries.h"
 #include "engine/java/JavaBackend.h"
 
 #include <functional>
@@ -37,9 +38,11 @@ public:
     void addStringMethod(const std::string& className, const std::string& name, std::function<std::string()> body);
     void removeMethod(const std::string& className, const std::string& name, const std::string& signature);
 
-    /// Every call so far, found or not, in order.
-    const std::vector<Call>& getCalls() const { return calls_; }
-    /// The dump's "java" value: [{"at","method","sig","found"}].
+    /// The last calls (RecentEntries::kDefaultCapacity of them), found or not, in order.
+    const std::deque<Call>& getCalls() const { return calls_.entries(); }
+    /// How many older calls are no longer kept.
+    uint64_t getDroppedCalls() const { return calls_.dropped(); }
+    /// The dump's "java" value: [{"at","method","sig","found"}] of the calls kept.
     void writeJson(JsonWriter& writer) const;
     std::string toJson() const;
 
@@ -54,7 +57,7 @@ private:
 
     Clock clock_;
     std::map<Key, std::function<std::string()>> methods_;
-    std::vector<Call> calls_;
+    RecentEntries<Call> calls_;
 };
 
 } // namespace engine

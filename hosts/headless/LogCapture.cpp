@@ -19,7 +19,7 @@ void LogCapture::keep(const engine::LogLine& line)
     engine::LogSink echo;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back({ time_.load(), line.tag, line.text });
+        lines_.push({ time_.load(), line.tag, line.text });
         if (echo_) {
             echo = previous_;
         }
@@ -32,13 +32,19 @@ void LogCapture::keep(const engine::LogLine& line)
 std::vector<LogCapture::Line> LogCapture::getLines() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
+    return { lines_.entries().begin(), lines_.entries().end() };
+}
+
+uint64_t LogCapture::getDroppedLines() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_.dropped();
 }
 
 bool LogCapture::contains(std::string_view text) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const Line& line : lines_) {
+    for (const Line& line : lines_.entries()) {
         if (line.text.find(text) != std::string::npos) {
             return true;
         }
@@ -50,7 +56,7 @@ void LogCapture::writeJson(engine::JsonWriter& writer) const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     writer.beginArray();
-    for (const Line& line : lines_) {
+    for (const Line& line : lines_.entries()) {
         writer.beginObject().key("at").value(roundToMicroseconds(line.at));
         writer.key("tag").value(line.tag).key("line").value(line.text).endObject();
     }

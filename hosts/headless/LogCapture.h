@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/Log.h"
+#include "engine/base/RecentEntries.h"
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,8 +16,9 @@ class JsonWriter;
 
 namespace host {
 
-/// Keeps every engine log line with the game time it was written at, from construction until destruction,
-/// when the previous sink comes back. One at a time. Lines may come from any thread.
+/// Keeps the last engine log lines (RecentEntries::kDefaultCapacity of them) with the game time each was written
+/// at, and a count of the older ones, from construction until destruction, when the previous sink comes back.
+/// One at a time. Lines may come from any thread.
 class LogCapture {
 public:
     struct Line {
@@ -34,7 +37,9 @@ public:
     void setTime(double seconds) { time_.store(seconds); }
 
     std::vector<Line> getLines() const;
-    /// True when a line so far holds `text`.
+    /// How many older lines are no longer kept.
+    uint64_t getDroppedLines() const;
+    /// True when a kept line holds `text`.
     bool contains(std::string_view text) const;
     /// The dump's "log" value: [{"at","tag","line"}].
     void writeJson(engine::JsonWriter& writer) const;
@@ -46,7 +51,7 @@ private:
     bool echo_;
     std::atomic<double> time_ { 0 };
     mutable std::mutex mutex_;
-    std::vector<Line> lines_;
+    engine::RecentEntries<Line> lines_;
 };
 
 } // namespace host

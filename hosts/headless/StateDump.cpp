@@ -51,6 +51,14 @@ void writePair(engine::JsonWriter& writer, const char* key, float first, float s
     writer.key(key).beginArray().value(shortestDouble(first)).value(shortestDouble(second)).endArray();
 }
 
+// Only where a list lost entries, so a short run's dump reads as before.
+void writeDropped(engine::JsonWriter& writer, const char* key, uint64_t dropped)
+{
+    if (dropped != 0) {
+        writer.key(key).value(dropped);
+    }
+}
+
 } // namespace
 
 void writeNodeJson(engine::JsonWriter& writer, const engine::Node& node)
@@ -110,10 +118,12 @@ std::string writeStateDump(const StateDumpSources& sources)
     if (sources.java) {
         writer.key("java");
         sources.java->writeJson(writer);
+        writeDropped(writer, "javaDropped", sources.java->getDroppedCalls());
     }
     if (sources.log) {
         writer.key("log");
         sources.log->writeJson(writer);
+        writeDropped(writer, "logDropped", sources.log->getDroppedLines());
     }
     writer.key("game");
     const std::string game = sources.game ? sources.game() : std::string();
