@@ -1,6 +1,7 @@
 #include "hosts/common/JsonReader.h"
 
 #include "engine/base/Utf8.h"
+#include "hosts/common/MessageQuote.h"
 
 #include <charconv>
 #include <cmath>
@@ -141,7 +142,7 @@ private:
             }
             if (!keys.insert(*key).second) {
                 at_ = keyAt;
-                return fail("duplicate key \"" + *key + "\"");
+                return fail("duplicate key " + quoteForMessage(*key));
             }
             skipWhitespace();
             if (peek() != ':') {

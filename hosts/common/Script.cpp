@@ -1,11 +1,13 @@
 #include "hosts/common/Script.h"
 
 #include "hosts/common/JsonReader.h"
+#include "hosts/common/MessageQuote.h"
 
 #include <array>
 #include <cassert>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace host {
@@ -40,7 +42,7 @@ constexpr std::array kPhases {
     PhaseName { "cancel", engine::TouchPhase::Cancelled },
 };
 
-std::string quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string quoted(std::string_view key) { return quoteForMessage(key); }
 
 // Reads one line's object into an event; the first problem found is kept as the message.
 class LineReader {
@@ -157,6 +159,11 @@ private:
             complain(quoted(kindKey_) + " must name a file");
             return;
         }
+        // The system would end the name at the NUL and write another file than the one named.
+        if (file.asString().find('\0') != std::string::npos) {
+            complain(quoted(kindKey_) + " must name a file without a NUL character");
+            return;
+        }
         event_.file = file.asString();
     }
 
@@ -188,6 +195,12 @@ private:
         }
         event_.touchId = int(id->asNumber());
         return true;
+    }
+
+    // Points are floats; a double beyond them has no float to become.
+    static bool isCoordinate(const JsonValue* value)
+    {
+        return isFiniteNumber(value) && std::fabs(value->asNumber()) <= std::numeric_limits<float>::max();
     }
 
     bool readPath(const JsonValue& value, const std::string& what, TouchTarget& target)
@@ -244,8 +257,8 @@ private:
         if (targets > 1) {
             complain("a touch takes one of x and y, \"node\" or \"texture\"");
         } else if (x || y) {
-            if (!isFiniteNumber(x) || !isFiniteNumber(y)) {
-                complain("a touch at a point needs both \"x\" and \"y\" as numbers");
+            if (!isCoordinate(x) || !isCoordinate(y)) {
+                complain("a touch at a point needs both \"x\" and \"y\" as numbers within a float's range");
             } else {
                 event_.target = TouchTarget::at({ float(x->asNumber()), float(y->asNumber()) });
             }
@@ -274,8 +287,8 @@ private:
         }
         if (end->isArray() && !end->asArray().empty() && end->asArray()[0].isNumber()) {
             const auto& items = end->asArray();
-            if (items.size() != 2 || !isFiniteNumber(&items[0]) || !isFiniteNumber(&items[1])) {
-                return complain(what + " as a point must be [x, y]");
+            if (items.size() != 2 || !isCoordinate(&items[0]) || !isCoordinate(&items[1])) {
+                return complain(what + " as a point must be [x, y], numbers within a float's range");
             }
             target = TouchTarget::at({ float(items[0].asNumber()), float(items[1].asNumber()) });
             return true;
@@ -351,6 +364,10 @@ std::optional<Script> Script::parse(std::string_view text, ScriptError& error)
         const size_t newline = text.find('\n');
         std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+        if (line.size() > kMaxLineBytes) {
+            error = { lineNumber, "a line may hold at most " + std::to_string(kMaxLineBytes) + " bytes" };
+            return std::nullopt;
+        }
         if (isBlank(line)) {
             continue;
         }
@@ -389,9 +406,30 @@ std::optional<Script> Script::load(const std::string& path, ScriptError& error)
         error = { 0, "cannot read the script" };
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), error);
+    // Read in pieces, so that a file without end (a device, a pipe) stops at the first line too long, which
+    // parse() then names, or at the size limit.
+    std::string text;
+    std::array<char, 1 << 16> piece;
+    size_t lineStart = 0;
+    while (file.read(piece.data(), piece.size()) || file.gcount() > 0) {
+        const std::string_view read(piece.data(), size_t(file.gcount()));
+        if (const size_t newline = read.rfind('\n'); newline != std::string_view::npos) {
+            lineStart = text.size() + newline + 1;
+        }
+        text += read;
+        if (text.size() > kMaxBytes) {
+            error = { 0, "a script may hold at most " + std::to_string(kMaxBytes) + " bytes" };
+            return std::nullopt;
+        }
+        if (text.size() - lineStart > kMaxLineBytes) {
+            break;
+        }
+    }
+    if (file.bad()) {
+        error = { 0, "cannot read the script" };
+        return std::nullopt;
+    }
+    return parse(text, error);
 }
 
 double Script::getLastEventTime() const

@@ -27,6 +27,10 @@ public:
     static constexpr double kMaxSeconds = 86400;
     /// The highest finger id, as a phone numbers its pointers.
     static constexpr int kMaxTouchId = 31;
+    /// The most a script and one line of it may hold, so a file without end cannot take all memory. A
+    /// ten-hour monkey run's script is some 60 MB.
+    static constexpr size_t kMaxBytes = size_t(256) << 20;
+    static constexpr size_t kMaxLineBytes = size_t(1) << 20;
 
     /// The events, or nothing with `error` describing the first malformed line.
     static std::optional<Script> parse(std::string_view text, ScriptError& error);

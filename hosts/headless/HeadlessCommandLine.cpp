@@ -13,7 +13,9 @@ std::unique_ptr<CLI::App> makeHeadlessCommandLine(const std::string& program, Ho
         "dumps it asks for.",
         program);
     addHostOptions(*app, options);
-    app->add_option("--script", options.scriptPath, "the script to play (JSON Lines)")->required()->type_name("FILE");
+    const std::string scriptHelp = "the script to play (JSON Lines; at most " + std::to_string(Script::kMaxBytes >> 20)
+        + " MB, " + std::to_string(Script::kMaxLineBytes >> 20) + " MB a line)";
+    app->add_option("--script", options.scriptPath, scriptHelp)->required()->type_name("FILE");
     return app;
 }
 

@@ -154,6 +154,13 @@ TEST(Script, RefusesMalformedLines_WithTheirLineNumber)
         { R"({"at":1,"drag":{"from":[1,2],"to":[1,2],"seconds":1,"id":[1]}})", "\"id\" must be a whole number" },
         { R"({"at":1,"drag":{"from":[1,2],"to":[1,2],"seconds":1,"id":1},"id":1})", "\"id\" once" },
         { R"({"at":1,"key":"back","id":1})", "unknown key \"id\"" },
+        // The system would cut the name at the NUL and write another file.
+        { R"({"at":1,"shot":"out/a\u0000b.png"})", "without a NUL" },
+        { R"({"at":1,"dump":"\u0000"})", "without a NUL" },
+        // A point is made of floats; these have none.
+        { R"({"at":1,"touch":"begin","x":1e300,"y":2})", "float's range" },
+        { R"({"at":1,"touch":"begin","x":1,"y":-3.5e38})", "float's range" },
+        { R"({"at":1,"drag":{"from":[1e39,2],"to":[1,2],"seconds":1}})", "float's range" },
     };
     for (const auto& testCase : cases) {
         // Good lines around the bad one: the error must name the bad line, the third.
@@ -180,4 +187,31 @@ TEST(Script, LoadReportsAFileThatCannotBeRead)
     EXPECT_FALSE(Script::load(::testing::TempDir() + "no-such-script.jsonl", error));
     EXPECT_EQ(error.line, 0u);
     EXPECT_NE(error.message.find("cannot read"), std::string::npos);
+}
+
+TEST(Script, RefusesALineBeyondItsLimit_EvenFromAFileWithoutEnd)
+{
+    ScriptError error;
+    const std::string longLine(Script::kMaxLineBytes + 1, ' ');
+    EXPECT_FALSE(Script::parse("{\"at\":0,\"quit\":true}\n" + longLine + "\n", error));
+    EXPECT_EQ(error.line, 2u);
+    EXPECT_NE(error.message.find("at most 1048576 bytes"), std::string::npos) << error.message;
+
+    // Reading stops at the first line too long instead of filling the memory.
+    error = {};
+    EXPECT_FALSE(Script::load("/dev/zero", error));
+    EXPECT_EQ(error.line, 1u);
+    EXPECT_NE(error.message.find("at most 1048576 bytes"), std::string::npos) << error.message;
+}
+
+TEST(Script, QuotesOnlyAShortPrefix_OfAHugeKey)
+{
+    const std::string hugeKey(500000, 'k');
+    for (const std::string& line : { "{\"at\":1,\"quit\":true,\"" + hugeKey + "\":1}",
+             "{\"at\":1,\"quit\":true,\"" + hugeKey + "\":1,\"" + hugeKey + "\":2}" }) {
+        ScriptError error;
+        EXPECT_FALSE(Script::parse(line, error));
+        EXPECT_LT(error.message.size(), 200u) << error.message.substr(0, 300);
+        EXPECT_NE(error.message.find("kkk\"... (500000 bytes)"), std::string::npos) << error.message.substr(0, 300);
+    }
 }
