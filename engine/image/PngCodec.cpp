@@ -1,5 +1,7 @@
 #include "engine/image/PngCodec.h"
 
+#include "engine/base/WholeFile.h"
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -7,8 +9,6 @@
 #include <cstring>
 #include <new>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -198,41 +198,8 @@ bool writePngFile(
         error = "no pixels to write";
         return false;
     }
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    FILE* file = fdopen(descriptor, "wb");
-    if (!file) {
-        error = std::strerror(errno);
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
-    }
-    bool written = encode(file, width, height, rgba, stride, error);
-    if (std::fflush(file) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (std::fclose(file) != 0 && written) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    // mkstemp makes the file private; a picture is meant to be shared like any other file.
-    if (written && chmod(temporary.c_str(), 0644) != 0) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        written = false;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-    }
-    return written;
+    return writeFileWhole(
+        path, [&](FILE* file, std::string& error) { return encode(file, width, height, rgba, stride, error); }, error);
 }
 
 } // namespace engine

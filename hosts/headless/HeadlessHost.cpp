@@ -3,8 +3,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/WholeFile.h"
 #include "engine/draw/DrawTree.h"
+#include "engine/image/PngCodec.h"
 #include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
 #include "engine/java/JavaBridge.h"
@@ -16,13 +17,16 @@
 #include "hosts/common/HostClock.h"
 #include "hosts/common/JavaSideStandIn.h"
 #include "hosts/headless/NodeLookup.h"
+#include "hosts/headless/OutputFile.h"
 #include "hosts/headless/StateDump.h"
 
 #include <cassert>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace host {
@@ -248,23 +252,35 @@ const engine::FrameBuffer& HeadlessHost::renderFrame()
     return *frameBuffer_;
 }
 
-bool HeadlessHost::writeShot(const std::string& path)
+bool HeadlessHost::writeShot(const std::string& path, std::string& error)
 {
-    makeParentFolder(path);
-    return renderFrame().writePng(path);
-}
-
-bool HeadlessHost::writeDump(const std::string& path) const
-{
-    makeParentFolder(path);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << dumpJson() << '\n';
-    file.close();
-    if (!file) {
-        engine::log("HEADLESS: cannot write the dump %s", path.c_str());
+    if (!mayReplace(path, error)) {
         return false;
     }
-    return true;
+    makeParentFolder(path);
+    const engine::FrameBuffer& frame = renderFrame();
+    const std::vector<uint8_t> rgba = frame.toRgba();
+    return engine::writePngFile(
+        path, frame.getWidth(), frame.getHeight(), rgba.data(), size_t(frame.getWidth()) * 4, error);
+}
+
+bool HeadlessHost::writeDump(const std::string& path, std::string& error) const
+{
+    if (!mayReplace(path, error)) {
+        return false;
+    }
+    makeParentFolder(path);
+    const std::string dump = dumpJson() + '\n';
+    return engine::writeFileWhole(
+        path,
+        [&dump](std::FILE* file, std::string& error) {
+            if (std::fwrite(dump.data(), 1, dump.size(), file) != dump.size()) {
+                error = std::strerror(errno);
+                return false;
+            }
+            return true;
+        },
+        error);
 }
 
 } // namespace host

@@ -75,10 +75,11 @@ public:
     std::string dumpJson() const;
     /// The running scene drawn now into the frame buffer (opaque black behind it).
     const engine::FrameBuffer& renderFrame();
-    /// Writes renderFrame() as PNG, making missing folders; false (with a log line) when it cannot.
-    bool writeShot(const std::string& path);
-    /// Writes dumpJson(), making missing folders; false when it cannot.
-    bool writeDump(const std::string& path) const;
+    /// Writes renderFrame() as PNG, making missing folders; whole or not at all, and never over anything but a
+    /// regular file. False, with why in `error`, when it cannot.
+    bool writeShot(const std::string& path, std::string& error);
+    /// Writes dumpJson() as writeShot() writes its picture.
+    bool writeDump(const std::string& path, std::string& error) const;
 
     LogCapture& getLog() { return *log_; }
     const LogCapture& getLog() const { return *log_; }

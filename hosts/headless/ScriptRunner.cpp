@@ -3,6 +3,7 @@
 #include "engine/base/FrameTime.h"
 #include "hosts/common/AssetFolder.h"
 #include "hosts/common/GameStarter.h"
+#include "hosts/common/MessageQuote.h"
 #include "hosts/headless/HeadlessHost.h"
 
 #include <cstdio>
@@ -17,8 +18,8 @@ bool isPlayedAfterFrame(ScriptEvent::Kind kind)
 
 std::string notFound(const TouchTarget& target)
 {
-    return target.kind == TouchTarget::Kind::Texture ? "no visible node shows " + describeTarget(target)
-                                                     : "no node at " + describeTarget(target);
+    const std::string described = clipForMessage(describeTarget(target));
+    return target.kind == TouchTarget::Kind::Texture ? "no visible node shows " + described : "no node at " + described;
 }
 
 } // namespace
@@ -83,8 +84,11 @@ bool ScriptRunner::playAfterFrame(const ScriptEvent& event, std::string& error)
     case ScriptEvent::Kind::Shot:
     case ScriptEvent::Kind::Dump: {
         const bool isShot = event.kind == ScriptEvent::Kind::Shot;
-        if (!(isShot ? host_.writeShot(event.file) : host_.writeDump(event.file))) {
-            error = failure(event, std::string("cannot write the ") + (isShot ? "shot " : "dump ") + event.file);
+        std::string why;
+        if (!(isShot ? host_.writeShot(event.file, why) : host_.writeDump(event.file, why))) {
+            error = failure(event,
+                std::string("cannot write the ") + (isShot ? "shot " : "dump ") + quoteForMessage(event.file) + ": "
+                    + why);
             return false;
         }
         written_.push_back(event.file);

@@ -6,10 +6,15 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "tests/headless/ProbeGame.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
+#include <ostream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using host::HeadlessHost;
 using host::Script;
@@ -249,3 +254,126 @@ TEST(RunHeadless, PlaysTheScriptAndWritesItsFiles)
     engine::AutoreleasePool::getInstance().drain();
     EXPECT_TRUE(std::filesystem::exists(folder + "/out/a.json"));
 }
+
+TEST_F(ScriptRunnerTest, HugeNodeName_IsQuotedAsAShortPrefix)
+{
+    const std::string error = play(R"({"at":0.1,"touch":"begin","node":[")" + std::string(300000, 'n') + "\"]}");
+    EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+    EXPECT_NE(error.find("no node at [\"nnn"), std::string::npos) << error.substr(0, 300);
+}
+
+namespace {
+
+// What stands where a shot or a dump is to go, and is not a regular file.
+enum class Occupant { Fifo, Folder, Link };
+
+struct OccupiedCase {
+    const char* event;
+    Occupant occupant;
+};
+
+void PrintTo(const OccupiedCase& testCase, std::ostream* out)
+{
+    static const char* const names[] = { "Fifo", "Folder", "Link" };
+    *out << testCase.event << "On" << names[int(testCase.occupant)];
+}
+
+std::filesystem::file_type place(Occupant occupant, const std::string& path)
+{
+    switch (occupant) {
+    case Occupant::Fifo:
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+        return std::filesystem::file_type::fifo;
+    case Occupant::Folder:
+        std::filesystem::create_directory(path);
+        return std::filesystem::file_type::directory;
+    case Occupant::Link:
+        std::ofstream(path + ".real") << "kept";
+        std::filesystem::create_symlink(path + ".real", path);
+        return std::filesystem::file_type::symlink;
+    }
+    return std::filesystem::file_type::none;
+}
+
+class OccupiedTargetTest : public ScriptRunnerTest, public ::testing::WithParamInterface<OccupiedCase> { };
+
+} // namespace
+
+TEST_P(OccupiedTargetTest, IsRefusedAndLeftAsItWas_WhenNotARegularFile)
+{
+    // A folder of each case's own, as CTest runs the cases side by side.
+    const std::string target = scratchFolder("runner-occupied-" + ::testing::PrintToString(GetParam())) + "/target";
+    const auto type = place(GetParam().occupant, target);
+
+    const std::string error = play(
+        std::string(R"({"at":0.1,")") + GetParam().event + R"(":")" + target + "\"}\n{\"at\":0.2,\"quit\":true}");
+    EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(std::filesystem::symlink_status(target).type(), type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OccupiedTargetTest,
+    ::testing::Values(OccupiedCase { "shot", Occupant::Fifo }, OccupiedCase { "dump", Occupant::Fifo },
+        OccupiedCase { "shot", Occupant::Folder }, OccupiedCase { "dump", Occupant::Folder },
+        OccupiedCase { "shot", Occupant::Link }, OccupiedCase { "dump", Occupant::Link }),
+    ::testing::PrintToStringParamName());
+
+namespace {
+
+// A disk that takes only a few bytes more a file: writes beyond the limit fail with EFBIG, as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes)
+    {
+        previousSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousSignal_);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit previous_ {};
+    void (*previousSignal_)(int) = nullptr;
+};
+
+class FullDiskTest : public ScriptRunnerTest, public ::testing::WithParamInterface<const char*> { };
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+}
+
+} // namespace
+
+TEST_P(FullDiskTest, LeavesTheEarlierFileWholeAndNoTemporaryFile_WhenTheWriteFails)
+{
+    const std::string folder = scratchFolder(std::string("runner-full-disk-") + GetParam());
+    const std::string target = folder + "/out";
+    const std::string line = std::string(R"({"at":0.1,")") + GetParam() + R"(":")" + target + "\"}";
+    ASSERT_EQ(play(line), "");
+    const std::string earlier = contentsOf(target);
+    ASSERT_GT(earlier.size(), 64u);
+
+    TearDown();
+    SetUp();
+    std::string error;
+    {
+        const FullDisk disk(64);
+        error = play(line);
+    }
+    EXPECT_NE(error.find("cannot write the " + std::string(GetParam())), std::string::npos) << error;
+    EXPECT_EQ(contentsOf(target), earlier);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "the temporary file is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FullDiskTest, ::testing::Values("shot", "dump"), [](const auto& info) { return std::string(info.param); });
