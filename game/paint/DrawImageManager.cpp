@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,14 +86,14 @@ void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
         // Infinite for a vertical move; s / slope is then 0, and a move of no length gives no bands at all.
         const float slope = dy / dx;
         if (!(std::fabs(dx) > std::fabs(dy))) {
-            const int steps = int(dy > 0 ? std::fabs(dy + 0.5f) : std::fabs(dy - 0.5f));
-            for (int step = 0; step < steps; ++step) {
+            const StepRange steps = stepsOnPicture(lastPoint.y, dy, float(getDrawImage()->getHeight()));
+            for (int step = steps.first; step < steps.end; ++step) {
                 const float s = dy > 0 ? float(step) : -float(step);
                 decodeLineVector({ lastPoint.x + s / slope, lastPoint.y + s }, true);
             }
         } else {
-            const int steps = int(dx > 0 ? std::fabs(dx + 0.5f) : std::fabs(dx - 0.5f));
-            for (int step = 0; step < steps; ++step) {
+            const StepRange steps = stepsOnPicture(lastPoint.x, dx, float(getDrawImage()->getWidth()));
+            for (int step = steps.first; step < steps.end; ++step) {
                 const float s = dx > 0 ? float(step) : -float(step);
                 decodeLineVector({ lastPoint.x + s, lastPoint.y + s * slope }, false);
             }
@@ -101,6 +102,37 @@ void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
     if (updateLast) {
         lastPoint = point;
     }
+}
+
+DrawImageManager::StepRange DrawImageManager::stepsOnPicture(float from, float delta, float side) const
+{
+    // A move has a band per point of its way; only the bands that can reach the picture are worth queueing, so a
+    // finger far outside it (a point of 1e9) queues at most a picture's worth, not a billion.
+    const double steps = std::floor(std::fabs(double(delta) + (delta > 0 ? 0.5 : -0.5)));
+    const double margin = reach();
+    const double towards = delta > 0 ? 1.0 : -1.0;
+    double first = towards > 0 ? -margin - from : from - side - margin;
+    double last = towards > 0 ? side + margin - from : from + margin;
+    first = std::clamp(std::ceil(first), 0.0, steps);
+    last = std::clamp(std::floor(last) + 1, first, steps);
+    return { int(first), int(last) };
+}
+
+float DrawImageManager::reach() const
+{
+    return float(getRadius()) + (getDrawType() == DRAWTYPE_COPY ? kCopyBandHalfThickness : 0) + 1;
+}
+
+bool DrawImageManager::reachesPicture(const engine::Vec2& centre) const
+{
+    const float margin = reach();
+    const engine::Image* picture = getDrawImage();
+    if (!picture) {
+        // Nothing to judge by; the painters skip a queue without a picture.
+        return true;
+    }
+    return centre.x >= -margin && centre.y >= -margin && centre.x <= float(picture->getWidth()) + margin
+        && centre.y <= float(picture->getHeight()) + margin;
 }
 
 void DrawImageManager::onEndTouch() { touchEnded = true; }
@@ -114,6 +146,9 @@ void DrawImageManager::cancelDrawImage()
 
 void DrawImageManager::decodePointVector(const engine::Vec2& point)
 {
+    if (!reachesPicture(point)) {
+        return;
+    }
     const auto r = float(getRadius());
     rectQueue.push_back({ int32_t(point.x - r), int32_t(point.x + r), int32_t(point.y - r), int32_t(point.y + r),
         int32_t(point.x), int32_t(point.y), true });
@@ -121,6 +156,9 @@ void DrawImageManager::decodePointVector(const engine::Vec2& point)
 
 void DrawImageManager::decodeLineVector(const engine::Vec2& point, bool vertical)
 {
+    if (!reachesPicture(point)) {
+        return;
+    }
     const float h = getDrawType() == DRAWTYPE_COPY ? kCopyBandHalfThickness : 0;
     const auto r = float(getRadius());
     const float across = vertical ? r : h;

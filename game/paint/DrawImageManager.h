@@ -29,10 +29,11 @@ public:
     /// it resets its layers, so that no leftover of a fast stroke is painted afterwards.
     void cancelDrawImage();
 
-    /// Queues a circle brush of Radius centred at the point.
+    /// Queues a circle brush of Radius centred at the point, unless it lies too far outside the picture to touch it.
     void decodePointVector(const engine::Vec2& point);
     /// Queues a fill-in band centred at the point: 2 x Radius + 1 long across the stroke, 11 pixels thick for the
-    /// copy kind and 1 for the others; vertical: the band lies across a mostly vertical stroke.
+    /// copy kind and 1 for the others; vertical: the band lies across a mostly vertical stroke. A band too far
+    /// outside the picture to touch it is left out.
     void decodeLineVector(const engine::Vec2& point, bool vertical);
 
     /// The tick: paints the next batch, or cleans up a stroke that has ended and drained.
@@ -46,6 +47,15 @@ protected:
     ~DrawImageManager() override;
 
 private:
+    /// The steps [first, end) of a move's fill-in bands that can reach the picture along one axis.
+    struct StepRange {
+        int first = 0;
+        int end = 0;
+    };
+    StepRange stepsOnPicture(float from, float delta, float side) const;
+    /// How far outside the picture a dab's or band's centre may lie and still touch it.
+    float reach() const;
+    bool reachesPicture(const engine::Vec2& centre) const;
     void releaseStroke();
 
     bool touchEnded = false;

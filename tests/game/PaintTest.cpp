@@ -608,8 +608,22 @@ TEST_F(PaintTest, FillIn_StartsFromTheOldPointWhenTheLastIsNotUpdated_AndIsOffWi
     EXPECT_EQ(queue[7], flat(0, 2, 5));
 
     manager_->addDrawImage(sprite_, "canvas.png", "paint.png", "", DRAWTYPE_COPY, 10, false);
-    manager_->onMovedTouch({ 0, 30 }, true);
+    manager_->onMovedTouch({ 0, 12 }, true);
     EXPECT_EQ(queue.size(), 9u) << "only the circle";
+}
+
+TEST_F(PaintTest, MoveFarOutsideThePicture_QueuesOnlyTheBandsThatCanReachIt)
+{
+    // A finger reported a billion points away, or at the edge of a float, fills in only the way across the picture
+    // and the brush's reach around it, and what it paints is what a move to just past the edge paints.
+    for (const float far : { 1e9f, -3.4e38f }) {
+        setUpStroke(8, 8, kBlank, kRed, DRAWTYPE_COPY, 2, true);
+        manager_->onBeganTouch({ 4, 4 });
+        manager_->onMovedTouch({ far, 4 }, true);
+        manager_->onMovedTouch({ 4, far }, true);
+        EXPECT_LE(manager_->getRectQueue().size(), 2 * (8 + 2 * 8 + 1) + 1u) << far;
+        EXPECT_GE(manager_->getRectQueue().size(), 2u) << far;
+    }
 }
 
 struct BatchCase {
