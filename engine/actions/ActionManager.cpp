@@ -7,13 +7,6 @@
 
 namespace engine {
 
-ActionManager& ActionManager::getInstance()
-{
-    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
-    static auto* manager = new ActionManager();
-    return *manager;
-}
-
 void ActionManager::addAction(Action* action, Node* target, bool paused)
 {
     if (!action || !target) {

@@ -15,6 +15,7 @@ class Node;
 /// Every call is safe from inside an action's step or stop, and from the destructors they cause.
 class ActionManager {
 public:
+    /// The current engine's action manager (engine::Engine owns it).
     static ActionManager& getInstance();
 
     /// Starts the action on the target now; it is first advanced by the next update that has not begun.

@@ -6,12 +6,6 @@
 
 namespace engine {
 
-AudioEngine& AudioEngine::getInstance()
-{
-    static AudioEngine instance;
-    return instance;
-}
-
 AudioEngine::AudioEngine()
     : backend_(std::make_unique<RecordingAudioBackend>())
 {

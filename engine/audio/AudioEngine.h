@@ -13,7 +13,12 @@ namespace engine {
 /// Until a host sets a backend, a RecordingAudioBackend stands in (silent).
 class AudioEngine {
 public:
+    /// The current engine's audio (engine::Engine owns it).
     static AudioEngine& getInstance();
+
+    AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
     /// Takes ownership; null puts back a silent recording backend. Hosts that shut their platform's audio
     /// down themselves set null first.
@@ -38,8 +43,6 @@ public:
     void stopAllEffects();
 
 private:
-    AudioEngine();
-
     SoundFile resolve(const std::string& file) const;
 
     std::unique_ptr<AudioBackend> backend_;

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-AutoreleasePool& AutoreleasePool::getInstance()
-{
-    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
-    static auto* pool = new AutoreleasePool();
-    return *pool;
-}
-
 void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
 
 void AutoreleasePool::drain()

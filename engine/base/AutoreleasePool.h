@@ -11,6 +11,7 @@ class Ref;
 /// which the scene manager does at the end of every frame.
 class AutoreleasePool {
 public:
+    /// The current engine's autorelease pool (engine::Engine owns it).
     static AutoreleasePool& getInstance();
 
     void addObject(Ref* object);

@@ -5,12 +5,6 @@
 
 namespace engine {
 
-FileUtils& FileUtils::getInstance()
-{
-    static FileUtils instance;
-    return instance;
-}
-
 void FileUtils::setAssetRoot(std::string root) { assetRoot_ = std::move(root); }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const

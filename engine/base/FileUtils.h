@@ -10,6 +10,7 @@ namespace engine {
 /// Finds the game's files by the names the game uses ("brivane/start/button_start.png") under one asset root.
 class FileUtils {
 public:
+    /// The current engine's file lookup (engine::Engine owns it).
     static FileUtils& getInstance();
 
     void setAssetRoot(std::string root);

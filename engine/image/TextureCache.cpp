@@ -18,13 +18,6 @@ unsigned prefetchThreads() { return std::min(usableCoreCount() - 1, kMostPrefetc
 
 } // namespace
 
-TextureCache& TextureCache::getInstance()
-{
-    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
-    static auto* instance = new TextureCache();
-    return *instance;
-}
-
 TextureCache::TextureCache()
     : prefetch_(prefetchThreads())
 {

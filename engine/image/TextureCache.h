@@ -14,7 +14,12 @@ namespace engine {
 /// Textures of picture files, keyed by the file name the game uses; the cache holds one reference to each.
 class TextureCache {
 public:
+    /// The current engine's texture cache (engine::Engine owns it).
     static TextureCache& getInstance();
+
+    TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     /// The texture of a picture file, loaded on first use. Null when the file is missing or broken (one log line);
     /// failures are not cached, so a file that appears later loads then.
@@ -39,8 +44,6 @@ public:
     std::size_t getPrefetchCount() const { return prefetch_.getPendingCount(); }
 
 private:
-    TextureCache();
-
     std::unordered_map<std::string, RefPtr<Texture>> textures_;
     PicturePrefetch prefetch_;
 };

@@ -23,13 +23,6 @@ void numberInDrawOrder(const Node* node, std::unordered_map<const Node*, int>& o
 
 } // namespace
 
-EventDispatcher& EventDispatcher::getInstance()
-{
-    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
-    static auto* dispatcher = new EventDispatcher();
-    return *dispatcher;
-}
-
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
     if (!listener || !node || listener->registered_) {

@@ -23,6 +23,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 /// callbacks.
 class EventDispatcher {
 public:
+    /// The current engine's event dispatcher (engine::Engine owns it).
     static EventDispatcher& getInstance();
 
     /// The dispatcher retains the listener until it or its node is removed.
@@ -46,7 +47,7 @@ public:
 
     /// Touches that have begun and not yet ended.
     size_t getActiveTouchCount() const { return activeTouches_.size(); }
-    /// Touch begins that at least one listener claimed, since the process started: whether the game still takes
+    /// Touch begins that at least one listener claimed, since this dispatcher was made: whether the game still takes
     /// input.
     uint64_t getClaimedTouchCount() const { return claimedTouchCount_; }
 

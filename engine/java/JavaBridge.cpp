@@ -20,12 +20,6 @@ bool isCallable(
 
 } // namespace
 
-JavaBridge& JavaBridge::getInstance()
-{
-    static JavaBridge instance;
-    return instance;
-}
-
 JavaBridge::JavaBridge()
     : backend_(std::make_unique<InProcessJavaBackend>())
 {

@@ -18,7 +18,12 @@ public:
     static constexpr const char* kVoidSignature = "()V";
     static constexpr const char* kStringSignature = "()Ljava/lang/String;";
 
+    /// The current engine's Java bridge (engine::Engine owns it).
     static JavaBridge& getInstance();
+
+    JavaBridge();
+    JavaBridge(const JavaBridge&) = delete;
+    JavaBridge& operator=(const JavaBridge&) = delete;
 
     /// Takes ownership; null puts back the empty stand-in.
     void setBackend(std::unique_ptr<JavaBackend> backend);
@@ -33,8 +38,6 @@ public:
         const std::string& className, const std::string& methodName, const std::string& signature = kStringSignature);
 
 private:
-    JavaBridge();
-
     std::unique_ptr<JavaBackend> backend_;
 };
 

@@ -7,12 +7,6 @@
 
 namespace engine {
 
-PngWriteQueue& PngWriteQueue::getInstance()
-{
-    static PngWriteQueue queue;
-    return queue;
-}
-
 PngWriteQueue::~PngWriteQueue()
 {
     {

@@ -21,7 +21,7 @@ public:
     /// without the queue's lock, so it may queue further writes.
     using Delivery = std::function<void(std::function<void()> result)>;
 
-    /// The engine's queue; the scene manager delivers its results as posted work.
+    /// The current engine's PNG write queue (engine::Engine owns it and delivers its results as posted work).
     static PngWriteQueue& getInstance();
     PngWriteQueue() = default;
     /// Finishes the writes still queued, delivering their results. Never called from the queue's own delivery.

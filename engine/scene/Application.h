@@ -3,14 +3,15 @@
 namespace engine {
 
 /// The game's application object, driven by the host: context attributes before the drawing surface is
-/// made, then launch, then background and foreground any number of times. The one instance registers
-/// itself as the shared application while it lives.
+/// made, then launch, then background and foreground any number of times. The engine it is handed to
+/// (Engine::setApplication) owns it.
 class Application {
 public:
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
+    virtual ~Application() = default;
 
-    /// The live application, or null.
+    /// The current engine's application, or null.
     static Application* getInstance();
 
     /// Sets the drawing surface's attributes (see WindowView::setContextAttributes).
@@ -21,8 +22,7 @@ public:
     virtual void applicationWillEnterForeground() = 0;
 
 protected:
-    Application();
-    virtual ~Application();
+    Application() = default;
 };
 
 } // namespace engine

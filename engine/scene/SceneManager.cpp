@@ -4,7 +4,6 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/TextureCache.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/render/PngWriteQueue.h"
 #include "engine/scene/Scheduler.h"
 
 #include <chrono>
@@ -18,23 +17,15 @@ constexpr double kDecodeShareOfFrame = 0.7;
 
 } // namespace
 
-SceneManager& SceneManager::getInstance()
+SceneManager::SceneManager(AutoreleasePool& pool, Scheduler& scheduler, ActionManager& actions, EventDispatcher& events,
+    TextureCache& textures)
+    : pool_(pool)
+    , scheduler_(scheduler)
+    , actions_(actions)
+    , events_(events)
+    , textures_(textures)
 {
-    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
-    static auto* manager = new SceneManager();
-    return *manager;
 }
-
-SceneManager::SceneManager()
-{
-    // Never destroyed, so the writer thread may post results to it until the process ends.
-    PngWriteQueue::getInstance().setDelivery(
-        [this](std::function<void()> result) { postToEngineThread(std::move(result)); });
-}
-
-Scheduler& SceneManager::getScheduler() const { return Scheduler::getInstance(); }
-ActionManager& SceneManager::getActionManager() const { return ActionManager::getInstance(); }
-EventDispatcher& SceneManager::getEventDispatcher() const { return EventDispatcher::getInstance(); }
 
 void SceneManager::replaceScene(Scene* scene)
 {
@@ -43,10 +34,23 @@ void SceneManager::replaceScene(Scene* scene)
     }
 }
 
-void SceneManager::postToEngineThread(std::function<void()> work)
+void SceneManager::PostedWork::post(std::function<void()> item)
 {
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    postedWork_.push_back(std::move(work));
+    std::lock_guard<std::mutex> lock(mutex);
+    work.push_back(std::move(item));
+}
+
+std::vector<std::function<void()>> SceneManager::PostedWork::take()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return std::exchange(work, {});
+}
+
+void SceneManager::postToEngineThread(std::function<void()> work) { posted_->post(std::move(work)); }
+
+SceneManager::EngineThreadPoster SceneManager::getEngineThreadPoster() const
+{
+    return [posted = posted_](std::function<void()> work) { posted->post(std::move(work)); };
 }
 
 void SceneManager::orderForNextFrame(std::function<void()> order) { ordersPlaced_.push_back(std::move(order)); }
@@ -76,12 +80,7 @@ void SceneManager::applyPendingScene()
 
 void SceneManager::runPostedWork()
 {
-    std::vector<std::function<void()>> work;
-    {
-        std::lock_guard<std::mutex> lock(postedMutex_);
-        work.swap(postedWork_);
-    }
-    for (auto& item : work) {
+    for (auto& item : posted_->take()) {
         item();
     }
 }
@@ -99,7 +98,7 @@ void SceneManager::mainLoop(float dt)
 {
     if (!animating_) {
         runPostedWork();
-        AutoreleasePool::getInstance().drain();
+        pool_.drain();
         return;
     }
     const auto frameStart = std::chrono::steady_clock::now();
@@ -113,18 +112,18 @@ void SceneManager::mainLoop(float dt)
     applyPendingScene();
     // The frame's scene lives through the frame, even if a touch or a timer ends the loop.
     const RefPtr<Scene> scene = runningScene_;
-    EventDispatcher::getInstance().dispatchQueuedEvents(scene.get());
+    events_.dispatchQueuedEvents(scene.get());
     runPostedWork();
-    Scheduler::getInstance().beginFrameUpdate();
-    ActionManager::getInstance().update(dt);
-    Scheduler::getInstance().update(dt);
+    scheduler_.beginFrameUpdate();
+    actions_.update(dt);
+    scheduler_.update(dt);
     if (runningScene_ && frameRenderer_) {
         frameRenderer_(*runningScene_);
     }
     carryOutOrders();
-    AutoreleasePool::getInstance().drain();
+    pool_.drain();
     // With no decoder threads, pictures asked for ahead are decoded here, in what the frame leaves of its interval.
-    TextureCache::getInstance().decodeAheadUntil(frameStart
+    textures_.decodeAheadUntil(frameStart
         + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(kDecodeShareOfFrame * getAnimationInterval())));
 }
@@ -138,15 +137,12 @@ void SceneManager::end()
         leaving->onExit();
         leaving->cleanup();
     }
-    AutoreleasePool::getInstance().drain();
-    ActionManager::getInstance().removeAllActions();
-    Scheduler::getInstance().unscheduleAll();
-    EventDispatcher::getInstance().removeAllEventListeners();
-    EventDispatcher::getInstance().discardInput();
-    {
-        std::lock_guard<std::mutex> lock(postedMutex_);
-        postedWork_.clear();
-    }
+    pool_.drain();
+    actions_.removeAllActions();
+    scheduler_.unscheduleAll();
+    events_.removeAllEventListeners();
+    events_.discardInput();
+    posted_->take();
     ordersPlaced_.clear();
     ordersDue_.clear();
     frameRenderer_ = nullptr;

@@ -7,21 +7,31 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace engine {
 
 class ActionManager;
+class AutoreleasePool;
 class EventDispatcher;
 class Scheduler;
+class TextureCache;
 
 /// Runs the frame loop. One frame: apply a pending scene replacement, deliver queued input, run work
 /// posted from other threads, advance actions and then timers by dt, render, carry out the orders
 /// placed for this frame, drain the autorelease pool.
 class SceneManager {
 public:
+    /// The current engine's scene manager (engine::Engine owns it).
     static SceneManager& getInstance();
+
+    /// The loop drives these services of its engine; they must outlive it.
+    SceneManager(AutoreleasePool& pool, Scheduler& scheduler, ActionManager& actions, EventDispatcher& events,
+        TextureCache& textures);
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
     /// The window size in points; the host sets it before the game starts.
     const Size& getWinSize() const { return winSize_; }
@@ -48,6 +58,9 @@ public:
 
     /// Thread-safe: the work runs on the engine thread during the next frame.
     void postToEngineThread(std::function<void()> work);
+    using EngineThreadPoster = std::function<void(std::function<void()>)>;
+    /// postToEngineThread for other threads to keep: once this scene manager is gone, what they post is dropped.
+    EngineThreadPoster getEngineThreadPoster() const;
     /// Work carried out after rendering the next frame (a render texture's file write).
     void orderForNextFrame(std::function<void()> order);
     /// The host's renderer, called once per frame with the running scene.
@@ -59,20 +72,23 @@ public:
     /// Seconds of game time: the sum of every frame's dt, this frame's included.
     double getGameTime() const { return gameTime_; }
 
-    Scheduler& getScheduler() const;
-    ActionManager& getActionManager() const;
-    EventDispatcher& getEventDispatcher() const;
+    Scheduler& getScheduler() const { return scheduler_; }
+    ActionManager& getActionManager() const { return actions_; }
+    EventDispatcher& getEventDispatcher() const { return events_; }
 
     /// Ends the running scene and forgets every pending change, timer, action and listener (tests, shutdown).
     void end();
 
 private:
-    SceneManager();
-
     void applyPendingScene();
     void runPostedWork();
     void carryOutOrders();
 
+    AutoreleasePool& pool_;
+    Scheduler& scheduler_;
+    ActionManager& actions_;
+    EventDispatcher& events_;
+    TextureCache& textures_;
     Size winSize_ { 768, 1024 };
     RefPtr<WindowView> windowView_;
     RefPtr<Scene> runningScene_;
@@ -81,8 +97,13 @@ private:
     bool animating_ = true;
     bool displayStats_ = false;
     std::function<void(Scene&)> frameRenderer_;
-    std::mutex postedMutex_;
-    std::vector<std::function<void()>> postedWork_;
+    struct PostedWork {
+        std::mutex mutex;
+        std::vector<std::function<void()>> work;
+        void post(std::function<void()> item);
+        std::vector<std::function<void()>> take();
+    };
+    std::shared_ptr<PostedWork> posted_ = std::make_shared<PostedWork>();
     std::vector<std::function<void()>> ordersPlaced_;
     std::vector<std::function<void()>> ordersDue_;
     uint64_t totalFrames_ = 0;

@@ -13,13 +13,6 @@ constexpr int kMaxFiresPerUpdate = 100;
 
 } // namespace
 
-Scheduler& Scheduler::getInstance()
-{
-    // Never destroyed: nodes and textures still alive at exit reach it from their destructors.
-    static auto* scheduler = new Scheduler();
-    return *scheduler;
-}
-
 Scheduler::Timer* Scheduler::find(const std::string& key, const Node* target)
 {
     for (Timer& timer : timers_) {

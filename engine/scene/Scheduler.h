@@ -13,6 +13,7 @@ namespace engine {
 /// a callback and from the destructors of what a removed callback held.
 class Scheduler {
 public:
+    /// The current engine's scheduler (engine::Engine owns it).
     static Scheduler& getInstance();
 
     /// Scheduling a key that is already scheduled on the target starts it afresh.

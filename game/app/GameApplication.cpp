@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/SystemTime.h"
+#include "engine/core/Engine.h"
 #include "engine/render/WindowScale.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WindowView.h"
@@ -22,11 +23,11 @@ constexpr const char* kViewName = "My Game";
 GameApplication* appInitEntry(const char* entryName)
 {
     engine::logTagged(engine::LogPriority::Debug, "main", "%s", entryName);
-    // The application lives until the process ends; a test that starts it again replaces it.
-    static std::unique_ptr<GameApplication> application;
-    application.reset();
-    application = std::make_unique<GameApplication>();
-    return application.get();
+    // The engine owns it; a test that starts the game again replaces it.
+    auto application = std::make_unique<GameApplication>();
+    GameApplication* made = application.get();
+    engine::Engine::current().setApplication(std::move(application));
+    return made;
 }
 
 void GameApplication::initGLContextAttrs() { engine::WindowView::setContextAttributes({ 8, 8, 8, 8, 24, 8 }); }

@@ -3,7 +3,7 @@
 #include "engine/scene/Application.h"
 
 /// The application object the engine drives: drawing-surface attributes, start-up, and pausing the frame loop
-/// and the sound while the app is in the background. Exactly one per process, made by the app-init entry.
+/// and the sound while the app is in the background. One per engine, made by the app-init entry.
 class GameApplication : public engine::Application {
 public:
     GameApplication() = default;
@@ -18,5 +18,5 @@ public:
 };
 
 /// The app-init entry's work, shared by every host: writes its one line under the tag "main" and makes the
-/// one GameApplication (again after an earlier one was ended, for tests).
+/// one GameApplication, which the current engine owns (replacing an earlier one, for tests).
 GameApplication* appInitEntry(const char* entryName);

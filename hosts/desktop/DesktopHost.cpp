@@ -1,19 +1,13 @@
 #include "hosts/desktop/DesktopHost.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/FrameTime.h"
 #include "engine/base/Log.h"
 #include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
-#include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
-#include "engine/java/JavaBridge.h"
 #include "engine/render/FrameBuffer.h"
-#include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
 #include "hosts/common/HostClock.h"
 #include "hosts/common/ScriptRecorder.h"
 #include "hosts/desktop/DesktopJavaSide.h"
@@ -50,33 +44,24 @@ DesktopHost::DesktopHost(
     , frameBuffer_(std::make_unique<engine::FrameBuffer>(int(options.windowSize.width), int(options.windowSize.height)))
     , quitQuestion_(std::make_unique<QuitQuestion>(options.windowSize))
 {
-    engine::FileUtils::getInstance().setAssetRoot(assetFolder);
+    engine_.getFileUtils().setAssetRoot(assetFolder);
     HostClock::fixStartSeconds(options.seed);
-    auto& scenes = engine::SceneManager::getInstance();
-    scenes.end();
-    scenes.setWinSize(options.windowSize);
-    engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::SdlAudioBackend>());
+    engine_.getSceneManager().setWinSize(options.windowSize);
+    engine_.getAudioEngine().setBackend(std::make_unique<engine::SdlAudioBackend>());
     DesktopJavaSide::Desktop desktopSide = DesktopJavaSide::systemDesktop();
     desktopSide.askToQuit = [this](std::function<void(bool quit)> answered) { askToQuit(std::move(answered)); };
-    engine::JavaBridge::getInstance().setBackend(DesktopJavaSide::create(
+    engine_.getJavaBridge().setBackend(DesktopJavaSide::create(
         options.picturesDir, [this] { return time_; }, [this] { quit_ = true; }, std::move(desktopSide)));
     if (!options.recordPath.empty()) {
         recorder_ = std::make_unique<ScriptRecorder>(options.recordPath);
     }
 }
 
-DesktopHost::~DesktopHost()
-{
-    // A render texture's write ordered just before closing still lands on disk.
-    engine::PngWriteQueue::getInstance().waitUntilIdle();
-    engine::SceneManager::getInstance().end();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AudioEngine::getInstance().setBackend(nullptr);
-    engine::JavaBridge::getInstance().setBackend(nullptr);
-    quitQuestion_.reset();
-    window_.reset();
-    SDL_Quit();
-}
+// The members' destruction is the teardown: the question and the window close, the engine ends (a render texture's
+// write ordered just before closing still lands on disk), then SDL.
+DesktopHost::~DesktopHost() = default;
+
+DesktopHost::SdlSession::~SdlSession() { SDL_Quit(); }
 
 int DesktopHost::run()
 {
@@ -89,7 +74,7 @@ int DesktopHost::run()
     if (engine::Image* icon = engine::Image::create(); icon->initWithImageFile(kWindowIcon)) {
         window_->setIcon(*icon);
     }
-    auto& scenes = engine::SceneManager::getInstance();
+    auto& scenes = engine_.getSceneManager();
     if (game_.launch) {
         game_.launch(HostClock::getStartSeconds());
     }
@@ -158,8 +143,8 @@ void DesktopHost::writeDump() const
     StateDumpSources sources;
     sources.time = time_;
     sources.frame = frame_;
-    sources.window = engine::SceneManager::getInstance().getWinSize();
-    sources.scene = engine::SceneManager::getInstance().getRunningScene();
+    sources.window = engine_.getSceneManager().getWinSize();
+    sources.scene = engine_.getSceneManager().getRunningScene();
     sources.game = game_.gameState;
     std::ofstream file(desktop_.dumpPath, std::ios::binary | std::ios::trunc);
     file << writeStateDump(sources) << '\n';
@@ -195,7 +180,7 @@ void DesktopHost::handleEvent(const SDL_Event& event, double at)
         break;
     case SDL_KEYDOWN:
         if (isBackKey(event.key.keysym.sym) && !event.key.repeat && !quitQuestion_->isOpen()) {
-            engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, true);
+            engine_.getEventDispatcher().queueKey(engine::KeyCode::Back, true);
         }
         break;
     case SDL_KEYUP:
@@ -207,7 +192,7 @@ void DesktopHost::handleEvent(const SDL_Event& event, double at)
             quitQuestion_->dismiss();
             break;
         }
-        engine::EventDispatcher::getInstance().queueKey(engine::KeyCode::Back, false);
+        engine_.getEventDispatcher().queueKey(engine::KeyCode::Back, false);
         if (recorder_) {
             recorder_->key(at, "back");
         }
@@ -272,7 +257,7 @@ void DesktopHost::cancelTouch(double at)
 void DesktopHost::askToQuit(std::function<void(bool quit)> answered)
 {
     // The game asks during a frame; a finger still down is the game's, and the next frame tells it the finger left.
-    cancelTouch(time_ + engine::SceneManager::getInstance().getAnimationInterval());
+    cancelTouch(time_ + engine_.getSceneManager().getAnimationInterval());
     quitQuestion_->ask(std::move(answered));
 }
 
@@ -283,7 +268,7 @@ void DesktopHost::touch(engine::TouchPhase phase, engine::Vec2 point, double at)
     }
     // One mouse, one finger.
     constexpr int kMouseFinger = 0;
-    engine::EventDispatcher::getInstance().queueTouch(phase, kMouseFinger, point);
+    engine_.getEventDispatcher().queueTouch(phase, kMouseFinger, point);
     if (recorder_) {
         recorder_->touch(phase, at, point, kMouseFinger);
     }

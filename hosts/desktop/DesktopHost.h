@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "engine/core/Engine.h"
 #include "engine/input/EventDispatcher.h"
 #include "hosts/common/GameStarter.h"
 #include "hosts/common/HostOptions.h"
@@ -26,9 +27,9 @@ class ScriptRecorder;
 
 /// The game in a window, one frame interval of game time per frame paced by the real clock: the mouse is the one
 /// finger, Escape and Backspace are the back key, hiding or minimising the window sends the game to the background
-/// and showing or restoring it brings it back. The back key's question is asked in the window (QuitQuestion). While it
-/// lives it owns the engine's shared services (scene manager, audio through SDL_mixer, the Java-side stand-in, asset
-/// root).
+/// and showing or restoring it brings it back. The back key's question is asked in the window (QuitQuestion). It holds
+/// the engine, the current one while the host lives, with audio through SDL_mixer, the Java-side stand-in and the
+/// asset root. Its destruction closes the question and the window, ends the engine and then SDL.
 class DesktopHost {
 public:
     /// Sets up the engine; the window opens in run().
@@ -56,6 +57,16 @@ private:
     void afterFrame();
     void writeDump() const;
 
+    // SDL ends last, after the engine's audio backend has let go of its device.
+    struct SdlSession {
+        SdlSession() = default;
+        ~SdlSession();
+        SdlSession(const SdlSession&) = delete;
+        SdlSession& operator=(const SdlSession&) = delete;
+    };
+
+    SdlSession sdl_;
+    engine::Engine engine_;
     HostOptions options_;
     DesktopOptions desktop_;
     GameStarter game_;

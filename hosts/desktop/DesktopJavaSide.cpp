@@ -213,12 +213,13 @@ bool DesktopJavaSide::start(const std::vector<std::string>& argv, std::function<
     if (posix_spawnp(&pid, arguments[0], nullptr, nullptr, arguments.data(), environ) != 0) {
         return false;
     }
-    // A mail client may stay open for as long as it likes; the game goes on, and the program is reaped.
-    std::thread([pid, exited = std::move(exited)]() mutable {
+    // A mail client may stay open for as long as it likes, even past the engine's end; the game goes on, and the
+    // program is reaped.
+    std::thread([pid, exited = std::move(exited),
+                    post = engine::SceneManager::getInstance().getEngineThreadPoster()]() mutable {
         const bool succeeded = exitedWell(pid);
         if (exited) {
-            engine::SceneManager::getInstance().postToEngineThread(
-                [exited = std::move(exited), succeeded] { exited(succeeded); });
+            post([exited = std::move(exited), succeeded] { exited(succeeded); });
         }
     }).detach();
     return true;

@@ -1,18 +1,12 @@
 #include "hosts/headless/HeadlessHost.h"
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/WholeFile.h"
 #include "engine/draw/DrawTree.h"
 #include "engine/image/PngCodec.h"
-#include "engine/image/TextureCache.h"
 #include "engine/java/InProcessJavaBackend.h"
-#include "engine/java/JavaBridge.h"
 #include "engine/render/FrameBuffer.h"
-#include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/SceneManager.h"
 #include "hosts/common/DecimalNumbers.h"
 #include "hosts/common/HostClock.h"
 #include "hosts/common/JavaSideStandIn.h"
@@ -20,7 +14,6 @@
 #include "hosts/headless/OutputFile.h"
 #include "hosts/headless/StateDump.h"
 
-#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -31,8 +24,6 @@
 
 namespace host {
 namespace {
-
-bool hostIsAlive = false;
 
 // Until the game sets its own.
 constexpr double kDefaultFrameInterval = 1.0 / 60.0;
@@ -53,37 +44,23 @@ HeadlessHost::HeadlessHost(const HostOptions& options, const std::string& assetF
     , game_(std::move(game))
     , windowSize_(options.windowSize)
 {
-    assert(!hostIsAlive && "one headless host at a time");
-    hostIsAlive = true;
-
-    auto& files = engine::FileUtils::getInstance();
-    previousAssetRoot_ = files.getAssetRoot();
-    files.setAssetRoot(assetFolder);
+    engine_.getFileUtils().setAssetRoot(assetFolder);
     HostClock::fixStartSeconds(options.seed);
 
-    auto& scenes = engine::SceneManager::getInstance();
-    scenes.end();
+    auto& scenes = engine_.getSceneManager();
     scenes.setWinSize(windowSize_);
     scenes.setAnimationInterval(kDefaultFrameInterval);
 
     auto audio = std::make_unique<engine::RecordingAudioBackend>([this] { return clock(); });
     audio_ = audio.get();
-    engine::AudioEngine::getInstance().setBackend(std::move(audio));
+    engine_.getAudioEngine().setBackend(std::move(audio));
     auto java = JavaSideStandIn::create(options.picturesDir, [this] { return clock(); });
     java_ = java.get();
-    engine::JavaBridge::getInstance().setBackend(std::move(java));
+    engine_.getJavaBridge().setBackend(std::move(java));
 }
 
-HeadlessHost::~HeadlessHost()
-{
-    engine::SceneManager::getInstance().end();
-    engine::TextureCache::getInstance().removeAllTextures();
-    engine::AudioEngine::getInstance().setBackend(nullptr);
-    engine::JavaBridge::getInstance().setBackend(nullptr);
-    HostClock::fixStartSeconds(std::nullopt);
-    engine::FileUtils::getInstance().setAssetRoot(previousAssetRoot_);
-    hostIsAlive = false;
-}
+// The engine's own destruction, after this, is the rest of the teardown.
+HeadlessHost::~HeadlessHost() { HostClock::fixStartSeconds(std::nullopt); }
 
 double HeadlessHost::clock() const { return stampTime_; }
 
@@ -100,14 +77,11 @@ void HeadlessHost::launch()
     }
 }
 
-double HeadlessHost::getNextFrameTime() const
-{
-    return time_ + engine::SceneManager::getInstance().getAnimationInterval();
-}
+double HeadlessHost::getNextFrameTime() const { return time_ + engine_.getSceneManager().getAnimationInterval(); }
 
 void HeadlessHost::stepFrame()
 {
-    auto& scenes = engine::SceneManager::getInstance();
+    auto& scenes = engine_.getSceneManager();
     const double interval = scenes.getAnimationInterval();
     ++frame_;
     time_ += interval;
@@ -119,7 +93,7 @@ void HeadlessHost::stepFrame()
     lastFrameWorkSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count();
     // A render texture's file, ordered for this frame, is finished before the next, so its result reaches the
     // game at the same frame in every run whatever the wall clock does.
-    engine::PngWriteQueue::getInstance().waitUntilIdle();
+    engine_.getPngWriteQueue().waitUntilIdle();
 }
 
 void HeadlessHost::touch(engine::TouchPhase phase, engine::Vec2 point, int touchId)
@@ -137,13 +111,13 @@ engine::Vec2 HeadlessHost::getLastTouchPoint(int touchId) const
 void HeadlessHost::queueTouch(engine::TouchPhase phase, engine::Vec2 point, int touchId)
 {
     lastTouchPoints_[touchId] = point;
-    engine::EventDispatcher::getInstance().queueTouch(phase, touchId, point);
+    engine_.getEventDispatcher().queueTouch(phase, touchId, point);
 }
 
 void HeadlessHost::drag(engine::Vec2 from, engine::Vec2 to, double seconds, int touchId)
 {
     stampNextFrame();
-    const double interval = engine::SceneManager::getInstance().getAnimationInterval();
+    const double interval = engine_.getSceneManager().getAnimationInterval();
     const auto frames = static_cast<unsigned>(std::llround(seconds / interval));
     queueTouch(engine::TouchPhase::Began, from, touchId);
     if (frames == 0) {
@@ -173,7 +147,7 @@ void HeadlessHost::advanceDrags()
 void HeadlessHost::pressKey(engine::KeyCode code)
 {
     stampNextFrame();
-    auto& events = engine::EventDispatcher::getInstance();
+    auto& events = engine_.getEventDispatcher();
     events.queueKey(code, true);
     events.queueKey(code, false);
 }
@@ -202,7 +176,7 @@ void HeadlessHost::reportBanner()
     }
 }
 
-engine::Scene* HeadlessHost::getRunningScene() const { return engine::SceneManager::getInstance().getRunningScene(); }
+engine::Scene* HeadlessHost::getRunningScene() const { return engine_.getSceneManager().getRunningScene(); }
 
 std::optional<engine::Vec2> HeadlessHost::resolve(const TouchTarget& target, int touchId) const
 {

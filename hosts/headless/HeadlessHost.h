@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Vec2.h"
+#include "engine/core/Engine.h"
 #include "engine/input/EventDispatcher.h"
 #include "hosts/common/GameStarter.h"
 #include "hosts/common/HostOptions.h"
@@ -24,9 +25,9 @@ class Scene;
 namespace host {
 
 /// The game without a window, on a virtual clock: every frame advances exactly the frame interval
-/// (SceneManager::getAnimationInterval), whatever the wall clock does. While it lives it owns the engine's
-/// shared services: the scene manager (ended on destruction), the log (captured), the audio (a recording
-/// backend), the Java side (the in-process stand-in), the asset root and the start-time clock. One at a time.
+/// (SceneManager::getAnimationInterval), whatever the wall clock does. It holds the engine, which is the current
+/// one while the host lives, with a recording audio backend, the in-process stand-in for the Java side and the
+/// asset root; it also captures the log and fixes the start-time clock.
 class HeadlessHost {
 public:
     /// Sets the window size, the asset folder (`assetFolder`, already found) and the clock; the game starts at
@@ -102,10 +103,11 @@ private:
     void queueTouch(engine::TouchPhase phase, engine::Vec2 point, int touchId);
     void advanceDrags();
 
+    // Before the engine, so that lines logged while it tears down are still captured.
     std::unique_ptr<LogCapture> log_;
+    engine::Engine engine_;
     GameStarter game_;
     engine::Size windowSize_;
-    std::string previousAssetRoot_;
     engine::RecordingAudioBackend* audio_ = nullptr;
     engine::InProcessJavaBackend* java_ = nullptr;
     std::unique_ptr<engine::FrameBuffer> frameBuffer_;
