@@ -1,10 +1,10 @@
 #include "bench/support/GameStage.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/app/GameStatics.h"
 #include "game/scenes/GameScene.h"
 #include "hosts/common/AssetFolder.h"
 #include "hosts/common/GameStarter.h"
-#include "tests/support/GameStatics.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/GameData.h"
 #include "game/app/GameSoundManager.h"
+#include "game/app/GameStatics.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/RoomHostHooks.h"
 #include "game/scenes/FaceKeepingRoom.h"
@@ -14,7 +15,6 @@
 #include "game/scenes/MenuCoveredRoom.h"
 #include "game/scenes/StartScene.h"
 #include "hosts/headless/NodeLookup.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/HeadlessFixture.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/TableView.h"
+#include "game/app/GameStatics.h"
 #include "game/framework/ButtonMediator.h"
-#include "game/framework/RoomHostHooks.h"
 #include "game/lists/GameListIconMediator.h"
 #include "game/lists/ListMediator.h"
 #include "tests/support/HeadlessFixture.h"
@@ -61,15 +61,14 @@ public:
 protected:
     void SetUp() override
     {
-        RoomHostHooks::reset();
-        savedListType_ = DropMediator::_curListType;
+        resetGameStatics();
         HeadlessFixture::SetUp();
         stepFrames(1);
     }
     void TearDown() override
     {
         HeadlessFixture::TearDown();
-        DropMediator::_curListType = savedListType_;
+        resetGameStatics();
     }
     host::GameStarter startGame() const override
     {
@@ -195,5 +194,4 @@ private:
         engine::Node* area = nullptr;
     };
     std::shared_ptr<Built> built_ = std::make_shared<Built>();
-    int savedListType_ = 0;
 };

@@ -9,9 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/app/GameData.h"
 #include "game/app/GameReaderManager.h"
-#include "game/app/GameSoundManager.h"
-#include "game/framework/DropMediator.h"
-#include "game/framework/GameOther.h"
+#include "game/app/GameStatics.h"
 #include "game/framework/RoomHostHooks.h"
 #include "game/lists/ListMediator.h"
 #include "game/paint/DrawImageManager.h"
@@ -51,9 +49,7 @@ protected:
 
     void SetUp() override
     {
-        RoomHostHooks::reset();
-        GameSoundManager::refreshInstance();
-        GameData::refreshInstance();
+        resetGameStatics();
         setUpGameData();
         HeadlessFixture::SetUp();
         RoomHostHooks::houseIndex = [] { return 1; };
@@ -62,11 +58,7 @@ protected:
     void TearDown() override
     {
         HeadlessFixture::TearDown();
-        // The makeup room keeps the face picture itself; the game state only names it.
-        GameData::getInstance()->setMakeUpRender(nullptr);
-        RoomHostHooks::reset();
-        DropMediator::_curListType = 0;
-        GameOther::isMenuTouch = true;
+        resetGameStatics();
     }
     /// Before the room is built: choices the room should find in the game state.
     virtual void setUpGameData() { }

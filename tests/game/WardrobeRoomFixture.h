@@ -2,7 +2,6 @@
 
 #include "engine/scene/Sprite.h"
 #include "game/app/GameReaderManager.h"
-#include "game/framework/DropMediator.h"
 #include "game/rooms/DressUpWardrobe.h"
 #include "tests/game/FlowFixture.h"
 
@@ -12,11 +11,6 @@
 /// straight in the room. `prepare` runs just before the room is built, to set the game state it starts from.
 class WardrobeRoomFixture : public FlowFixture {
 protected:
-    void SetUp() override
-    {
-        DropMediator::_curListType = 0;
-        FlowFixture::SetUp();
-    }
     host::GameStarter startGame() const override
     {
         host::GameStarter game = FlowFixture::startGame();

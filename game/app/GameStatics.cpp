@@ -1,7 +1,9 @@
-#include "tests/support/GameStatics.h"
+#include "game/app/GameStatics.h"
 
 #include "game/app/GameData.h"
 #include "game/app/GameSoundManager.h"
+#include "game/effects/GameBGLayer.h"
+#include "game/framework/DropMediator.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/RoomHostHooks.h"
 #include "game/scenes/FaceKeepingRoom.h"
@@ -18,7 +20,9 @@ void resetGameStatics()
     GameScene::_houseIndex = HOUSE_NONE;
     GameScene::menuOffY = 0;
     GameScene::isrefresh = false;
+    GameBGLayer::_houseIndex = 0;
     GameOther::isMenuTouch = true;
+    DropMediator::_curListType = 0;
     MenuCoveredRoom::current = nullptr;
     FaceKeepingRoom::current = nullptr;
     RoomHostHooks::reset();
