@@ -12,7 +12,7 @@
 #include "bench/support/OpenedFiles.h"
 #include "engine/image/TextureCache.h"
 #include "engine/scene/SceneManager.h"
-#include "game/scenes/FaceKeepingRoom.h"
+#include "game/framework/FaceKeepingRoom.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StartScene.h"
 

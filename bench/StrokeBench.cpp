@@ -12,7 +12,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/image/Image.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 #include "game/paint/DrawImageManager.h"
 #include "game/rooms/makeup/MakeUpMediator.h"
 #include "game/rooms/spa/MaskMediator.h"

@@ -6,7 +6,7 @@
 #include "engine/render/WindowScale.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/WindowView.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/scenes/LogoMediator.h"
 

@@ -1,8 +1,8 @@
 #include "game/app/GameStateDump.h"
 
 #include "engine/base/JsonWriter.h"
-#include "game/app/GameData.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/StartScene.h"

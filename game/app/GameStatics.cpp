@@ -1,14 +1,14 @@
 #include "game/app/GameStatics.h"
 
-#include "game/app/GameData.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameSoundManager.h"
 #include "game/effects/GameBGLayer.h"
 #include "game/framework/DropMediator.h"
+#include "game/framework/FaceKeepingRoom.h"
 #include "game/framework/GameOther.h"
+#include "game/framework/MenuCoveredRoom.h"
 #include "game/framework/RoomHostHooks.h"
-#include "game/scenes/FaceKeepingRoom.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/MenuCoveredRoom.h"
 #include "game/scenes/StartScene.h"
 
 void resetGameStatics()

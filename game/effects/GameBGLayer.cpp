@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/NodeName.h"
 #include "game/framework/RoomHostHooks.h"

@@ -2,10 +2,9 @@
 
 #include "engine/actions/TintTo.h"
 #include "engine/base/Random.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/DesignFrame.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 using engine::Node;
@@ -16,8 +15,6 @@ bool GameOther::isMenuTouch = true;
 
 namespace {
 
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
 constexpr engine::Color3B kEngineGrey { 166, 166, 166 };
 
 bool isInsideContent(Node* node, const Vec2& worldPoint)
@@ -68,20 +65,10 @@ Sprite* spriteOfFrame(const Node* node)
 
 } // namespace
 
-float GameOther::getWindowBigScale()
-{
-    // When both are equal the height's value is taken; they are the same number.
-    return std::max(getWindwoWidthScale(), getWindwoHeightScale());
-}
-
-float GameOther::getWindowSmallScale() { return std::min(getWindwoWidthScale(), getWindwoHeightScale()); }
-
-float GameOther::getWindwoWidthScale() { return engine::SceneManager::getInstance().getWinSize().width / kDesignWidth; }
-
-float GameOther::getWindwoHeightScale()
-{
-    return engine::SceneManager::getInstance().getWinSize().height / kDesignHeight;
-}
+float GameOther::getWindowBigScale() { return DesignFrame::getBigScale(); }
+float GameOther::getWindowSmallScale() { return DesignFrame::getSmallScale(); }
+float GameOther::getWindwoWidthScale() { return DesignFrame::getWidthScale(); }
+float GameOther::getWindwoHeightScale() { return DesignFrame::getHeightScale(); }
 
 bool GameOther::getIsClickNode(Node* node, const Vec2& point)
 {

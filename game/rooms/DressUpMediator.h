@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/framework/ButtonMediator.h"
-#include "game/scenes/MenuCoveredRoom.h"
+#include "game/framework/MenuCoveredRoom.h"
 
 #include <string>
 #include <vector>

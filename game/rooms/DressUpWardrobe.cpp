@@ -3,9 +3,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameData.h"
-#include "game/app/GameReaderManager.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameReaderManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/framework/DropMediator.h"
 #include "game/framework/GameOther.h"
 

@@ -5,7 +5,7 @@
 #include "engine/input/Touch.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ADManager.h"
+#include "game/core/ADManager.h"
 #include "game/framework/GameOther.h"
 #include "game/rooms/PrintScreenManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/HouseType.h"
 #include "game/framework/RoomHostHooks.h"

@@ -1,6 +1,6 @@
 #include "game/scenes/GameMain.h"
 
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 #include "game/scenes/GameScene.h"
 
 namespace {

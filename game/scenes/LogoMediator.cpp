@@ -6,7 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/ADManager.h"
+#include "game/core/ADManager.h"
 #include "game/scenes/StartScene.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "engine/scene/SceneManager.h"
-#include "game/app/ADManager.h"
+#include "game/core/ADManager.h"
 #include "hosts/android/ExportedEntries.h"
 
 extern "C" JNIEXPORT void JNICALL Java_org_glimmerade_engine_ADBannerManager_callback(

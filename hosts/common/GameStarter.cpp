@@ -2,9 +2,9 @@
 
 #include "engine/scene/Application.h"
 #include "engine/scene/SceneManager.h"
-#include "game/app/ADManager.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameStateDump.h"
+#include "game/core/ADManager.h"
 #include "hosts/common/DemoScene.h"
 #include "hosts/common/TableDemoScene.h"
 

@@ -1,6 +1,6 @@
 #include "engine/image/TextureCache.h"
 #include "engine/input/EventListener.h"
-#include "game/app/ADManager.h"
+#include "game/core/ADManager.h"
 #include "game/effects/GameBGLayer.h"
 #include "game/effects/GameEffectLayer.h"
 #include "game/framework/ButtonMediator.h"

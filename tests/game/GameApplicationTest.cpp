@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/WindowView.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/scenes/LogoMediator.h"
 #include "tests/support/ScopedLogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/GameData.h"
+#include "game/core/GameData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/scene/SceneManager.h"

@@ -1,4 +1,4 @@
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameSoundManager.h"
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"

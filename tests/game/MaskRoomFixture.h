@@ -3,7 +3,7 @@
 #include "engine/image/Image.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 #include "game/paint/DrawImageManager.h"
 #include "game/rooms/spa/MaskMediator.h"
 #include "game/rooms/spa/MaskTips.h"

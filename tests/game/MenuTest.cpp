@@ -1,6 +1,6 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
-#include "game/app/ADManager.h"
+#include "game/core/ADManager.h"
 #include "game/scenes/GameMain.h"
 #include "game/scenes/MenuLayer.h"
 #include "tests/game/FlowFixture.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Sprite.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 #include "game/rooms/DressUpWardrobe.h"
 #include "tests/game/FlowFixture.h"
 

@@ -3,8 +3,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameData.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameData.h"
+#include "game/core/GameReaderManager.h"
 #include "game/framework/GameOther.h"
 
 #include <utility>

@@ -1,6 +1,6 @@
 #include "game/rooms/makeup/MakeUpItems.h"
 
-#include "game/app/GameData.h"
+#include "game/core/GameData.h"
 
 #include <array>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameReaderManager.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameReaderManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/NodeName.h"
 #include "game/paint/DrawImageManager.h"

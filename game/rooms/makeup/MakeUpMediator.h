@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/framework/ButtonMediator.h"
+#include "game/framework/FaceKeepingRoom.h"
 #include "game/paint/DrawType.h"
 #include "game/rooms/makeup/MakeUpPanel.h"
-#include "game/scenes/FaceKeepingRoom.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "game/rooms/spa/MaskMediator.h"
 
 #include "engine/particles/ParticleSystem.h"
-#include "game/app/GameReaderManager.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameReaderManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/paint/DrawImageManager.h"
 #include "game/rooms/spa/SpaEyePieces.h"
 #include "game/rooms/spa/SpaMasks.h"

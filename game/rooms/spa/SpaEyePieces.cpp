@@ -2,8 +2,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/input/Touch.h"
-#include "game/app/GameReaderManager.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameReaderManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/rooms/spa/MaskMediator.h"
 #include "game/rooms/spa/SpaStage.h"

@@ -2,7 +2,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameSoundManager.h"
+#include "game/core/GameSoundManager.h"
 #include "game/rooms/spa/MaskMediator.h"
 #include "game/rooms/spa/MaskTips.h"
 #include "game/rooms/spa/SpaSkinTools.h"

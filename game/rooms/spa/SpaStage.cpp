@@ -1,7 +1,7 @@
 #include "game/rooms/spa/SpaStage.h"
 
 #include "engine/scene/Sprite.h"
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 #include "game/effects/GameEffectLayer.h"
 #include "game/framework/GameOther.h"
 #include "game/rooms/spa/MaskMediator.h"

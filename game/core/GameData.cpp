@@ -1,6 +1,6 @@
-#include "game/app/GameData.h"
+#include "game/core/GameData.h"
 
-#include "game/app/GameIdentity.h"
+#include "game/core/GameIdentity.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/app/GameReader.h"
+#include "game/core/GameReader.h"
 
 #include "engine/scenefile/SceneReader.h"
 

@@ -1,3 +1,3 @@
-#include "game/scenes/FaceKeepingRoom.h"
+#include "game/framework/FaceKeepingRoom.h"
 
 FaceKeepingRoom* FaceKeepingRoom::current = nullptr;

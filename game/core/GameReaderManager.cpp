@@ -1,9 +1,9 @@
-#include "game/app/GameReaderManager.h"
+#include "game/core/GameReaderManager.h"
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
-#include "game/app/GameReader.h"
-#include "game/framework/GameOther.h"
+#include "game/core/DesignFrame.h"
+#include "game/core/GameReader.h"
 
 #include <cstring>
 
@@ -11,26 +11,23 @@ using engine::Node;
 
 namespace {
 
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
-
 void applyScaleMode(Node* root, int scaleMode)
 {
     switch (scaleMode) {
     case 0:
-        root->setScale(GameOther::getWindowSmallScale());
+        root->setScale(DesignFrame::getSmallScale());
         break;
     case 1:
-        root->setScale(GameOther::getWindowBigScale());
+        root->setScale(DesignFrame::getBigScale());
         break;
     case 2:
-        root->setScale(GameOther::getWindwoWidthScale());
+        root->setScale(DesignFrame::getWidthScale());
         break;
     case 3:
-        root->setScale(GameOther::getWindwoHeightScale());
+        root->setScale(DesignFrame::getHeightScale());
         break;
     case 4:
-        root->setScale(GameOther::getWindwoWidthScale(), GameOther::getWindwoHeightScale());
+        root->setScale(DesignFrame::getWidthScale(), DesignFrame::getHeightScale());
         break;
     default:
         break;
@@ -48,15 +45,15 @@ void applyPlacement(Node* root, const char* placement)
         root->setPosition(window.width / 2, window.height / 2);
     } else if (is("bottom")) {
         root->setAnchorPoint({ 0.5f, 0.5f });
-        root->setPosition(window.width / 2, sy * kDesignHeight / 2);
+        root->setPosition(window.width / 2, sy * DesignFrame::kHeight / 2);
     } else if (is("bottom_left")) {
         root->setPosition(0, 0);
     } else if (is("bottom_right")) {
-        root->setPosition(window.width - sx * kDesignWidth, 0);
+        root->setPosition(window.width - sx * DesignFrame::kWidth, 0);
     } else if (is("right_center")) {
-        root->setPosition(window.width - sx * kDesignWidth, (window.height - sy * kDesignHeight) / 2);
+        root->setPosition(window.width - sx * DesignFrame::kWidth, (window.height - sy * DesignFrame::kHeight) / 2);
     } else if (is("left_center")) {
-        root->setPosition(0, (window.height - sy * kDesignHeight) / 2);
+        root->setPosition(0, (window.height - sy * DesignFrame::kHeight) / 2);
     }
 }
 

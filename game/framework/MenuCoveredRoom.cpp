@@ -1,3 +1,3 @@
-#include "game/scenes/MenuCoveredRoom.h"
+#include "game/framework/MenuCoveredRoom.h"
 
 MenuCoveredRoom* MenuCoveredRoom::current = nullptr;
