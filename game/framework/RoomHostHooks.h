@@ -3,11 +3,13 @@
 #include <functional>
 
 namespace engine {
+class Node;
 class Touch;
-}
+} // namespace engine
 class MenuLayer;
 
-/// What the tool framework needs of the layers built on top of it: the room host's menu and room number. The
+/// What the tool framework and the rooms need of the layers built on top of them: the room host's menu, room number
+/// and nodes, and the girl's eyes. The
 /// room host and its menu set these when they are built; each one left unset answers as if there were no room
 /// host (the menu declines, room number 0).
 /// A hook that reaches a live object through a static pointer must check the pointer: these run on any touch.
@@ -28,6 +30,15 @@ public:
     static std::function<RoomMenu()> roomMenu;
     /// The room being shown (`GameScene::_houseIndex`, a `houseType`).
     static std::function<int()> houseIndex;
+    /// The live room host and its menu layer as nodes (`GameScene::gameScene`): what the photo draws, and the menu
+    /// it leaves out.
+    struct RoomHostNodes {
+        engine::Node* host = nullptr;
+        engine::Node* menu = nullptr;
+    };
+    static std::function<RoomHostNodes()> roomHostNodes;
+    /// Closes (true) or opens the eyes of the girl on show (`GameMain::gameMainInstance`), when there is one.
+    static std::function<void(bool closed)> girlEyes;
 
     /// Calls `menuButton`; false while it is unset.
     static bool offerToMenu(MenuLayer* menu, engine::Touch* touch, bool closeFirst, bool showPrevious, bool showNext);
@@ -35,6 +46,10 @@ public:
     static RoomMenu getRoomMenu();
     /// Calls `houseIndex`; 0 while it is unset.
     static int getHouseIndex();
+    /// Calls `roomHostNodes`; no nodes while it is unset.
+    static RoomHostNodes getRoomHostNodes();
+    /// Calls `girlEyes`; nothing while it is unset.
+    static void setGirlEyesClosed(bool closed);
     /// Unsets every hook (tests, a new game process).
     static void reset();
 };

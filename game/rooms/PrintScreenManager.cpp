@@ -6,11 +6,11 @@
 #include "engine/java/JavaBridge.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/framework/HouseType.h"
+#include "game/framework/RoomHostHooks.h"
 #include "game/rooms/DressUpMediator.h"
 #include "game/rooms/makeup/MakeUpMediator.h"
 #include "game/rooms/spa/MaskMediator.h"
-#include "game/scenes/GameScene.h"
-#include "game/scenes/MenuLayer.h"
 
 #include <string>
 #include <utility>
@@ -31,7 +31,7 @@ void logNoFile(int action)
 // The room's own controls, which the photo leaves out; the girl, the backdrop and the effects stay in.
 std::vector<engine::Node*> roomControls()
 {
-    switch (GameScene::_houseIndex) {
+    switch (RoomHostHooks::getHouseIndex()) {
     case HOUSE_MASK:
         if (MaskMediator* spa = MaskMediator::makeupMediatorInstance) {
             return { spa->getToolBar(), spa->getDotsLayer() };
@@ -80,9 +80,9 @@ engine::RenderTexture* PrintScreenManager::printScreen()
     }
     // Cleared, so that where a room leaves the window transparent an earlier photo does not show through.
     capture_->beginWithClear(0, 0, 0, 0);
-    if (GameScene* host = GameScene::gameScene) {
+    if (const RoomHostHooks::RoomHostNodes room = RoomHostHooks::getRoomHostNodes(); room.host) {
         std::vector<engine::Node*> hide = roomControls();
-        hide.push_back(host->getMenuLayer());
+        hide.push_back(room.menu);
         // Each node gets back the visibility it had: a panel slid out and hidden stays hidden.
         std::vector<std::pair<engine::Node*, bool>> before;
         for (engine::Node* node : hide) {
@@ -91,7 +91,7 @@ engine::RenderTexture* PrintScreenManager::printScreen()
                 node->setVisible(false);
             }
         }
-        capture_->drawNode(*host);
+        capture_->drawNode(*room.host);
         // Backwards, so a node listed twice ends as it was before the first time.
         for (auto entry = before.rbegin(); entry != before.rend(); ++entry) {
             entry->first->setVisible(entry->second);

@@ -68,6 +68,15 @@ void connectRoomHostHooks()
                     : RoomHostHooks::RoomMenu {};
     };
     RoomHostHooks::houseIndex = [] { return int(GameScene::_houseIndex); };
+    RoomHostHooks::roomHostNodes = [] {
+        GameScene* host = GameScene::gameScene;
+        return host ? RoomHostHooks::RoomHostNodes { host, host->getMenuLayer() } : RoomHostHooks::RoomHostNodes {};
+    };
+    RoomHostHooks::girlEyes = [](bool closed) {
+        if (GameMain* girl = GameMain::gameMainInstance) {
+            closed ? girl->RenwuBiyan() : girl->Renwuzhengyan();
+        }
+    };
 }
 
 } // namespace

@@ -4,27 +4,17 @@
 #include "game/core/GameReaderManager.h"
 #include "game/effects/GameEffectLayer.h"
 #include "game/framework/GameOther.h"
+#include "game/framework/RoomHostHooks.h"
 #include "game/rooms/spa/MaskMediator.h"
-#include "game/scenes/GameMain.h"
 
 engine::Node* SpaStage::girlChild(MaskMediator& room, const std::string& name)
 {
     return GameReaderManager::getNodeFromParent(room.getPlayerNode(), name);
 }
 
-void SpaStage::closeEyes()
-{
-    if (GameMain* girl = GameMain::gameMainInstance) {
-        girl->RenwuBiyan();
-    }
-}
+void SpaStage::closeEyes() { RoomHostHooks::setGirlEyesClosed(true); }
 
-void SpaStage::openEyes()
-{
-    if (GameMain* girl = GameMain::gameMainInstance) {
-        girl->Renwuzhengyan();
-    }
-}
+void SpaStage::openEyes() { RoomHostHooks::setGirlEyesClosed(false); }
 
 void SpaStage::addIconEffect(MaskMediator& room, const std::string& name, const engine::Vec2& position)
 {
