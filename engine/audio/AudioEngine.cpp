@@ -22,7 +22,7 @@ SoundFile AudioEngine::resolve(const std::string& file) const
 {
     const FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(file)) {
-        log("AUDIO: cannot find %s", file.c_str());
+        warn("AUDIO: cannot find %s", file.c_str());
         return { file, "" };
     }
     return { file, files.fullPathForFilename(file) };

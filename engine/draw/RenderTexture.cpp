@@ -86,7 +86,7 @@ Image* RenderTexture::createImage() const
 bool RenderTexture::saveToFile(const std::string& path, std::function<void(bool written)> onSaved)
 {
     if (path.empty()) {
-        log("RENDER: no file to save the render texture to");
+        warn("RENDER: no file to save the render texture to");
         return false;
     }
     // The callback stays here on the engine thread (it may hold references); the one writer thread finishes jobs
@@ -108,7 +108,7 @@ bool RenderTexture::saveToFile(const std::string& path, std::function<void(bool 
 void RenderTexture::finishSave(bool written, const std::string& path, const std::string& error)
 {
     if (!written) {
-        log("RENDER: cannot write %s (%s)", path.c_str(), error.c_str());
+        warn("RENDER: cannot write %s (%s)", path.c_str(), error.c_str());
     }
     const std::function<void(bool)> onSaved = std::move(pendingSaves_.front());
     pendingSaves_.pop_front();

@@ -22,13 +22,13 @@ bool Image::initWithImageFile(const std::string& filename)
     clear();
     const std::string path = FileUtils::getInstance().fullPathForFilename(filename);
     if (!FileUtils::getInstance().isFileExist(filename)) {
-        log("IMAGE: cannot find %s", filename.c_str());
+        warn("IMAGE: cannot find %s", filename.c_str());
         return false;
     }
     PngPixels pixels;
     std::string error;
     if (!decodePngFile(path, pixels, error)) {
-        log("IMAGE: cannot decode %s (%s)", filename.c_str(), error.c_str());
+        warn("IMAGE: cannot decode %s (%s)", filename.c_str(), error.c_str());
         return false;
     }
     return initWithRawData(std::move(pixels.rgba), pixels.width, pixels.height);
@@ -40,7 +40,7 @@ bool Image::initWithImageData(const uint8_t* bytes, std::size_t length, const st
     PngPixels pixels;
     std::string error;
     if (!decodePngBytes(bytes, length, pixels, error)) {
-        log("IMAGE: cannot decode %s (%s)", nameForLog.c_str(), error.c_str());
+        warn("IMAGE: cannot decode %s (%s)", nameForLog.c_str(), error.c_str());
         return false;
     }
     return initWithRawData(std::move(pixels.rgba), pixels.width, pixels.height);
@@ -63,7 +63,7 @@ bool Image::saveToFile(const std::string& path) const
 {
     std::string error = "image is empty";
     if (isEmpty() || !writePngFile(path, width_, height_, data_.data(), std::size_t(width_) * 4, error)) {
-        log("IMAGE: cannot write %s (%s)", path.c_str(), error.c_str());
+        warn("IMAGE: cannot write %s (%s)", path.c_str(), error.c_str());
         return false;
     }
     return true;

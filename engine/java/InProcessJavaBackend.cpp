@@ -43,7 +43,7 @@ std::optional<std::string> InProcessJavaBackend::call(
     const auto found = methods_.find({ className, methodName, signature });
     calls_.push({ clock_ ? clock_() : 0.0, className, methodName, signature, found != methods_.end() });
     if (found == methods_.end()) {
-        log("JAVA: cannot find %s.%s%s", className.c_str(), methodName.c_str(), signature);
+        warn("JAVA: cannot find %s.%s%s", className.c_str(), methodName.c_str(), signature);
         return std::nullopt;
     }
     // A copy, so that a method may replace or remove itself while it runs.

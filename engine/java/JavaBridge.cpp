@@ -14,7 +14,7 @@ bool isCallable(
     if (signature == expected) {
         return true;
     }
-    log("JAVA: cannot call %s.%s%s, only %s", className.c_str(), methodName.c_str(), signature.c_str(), expected);
+    warn("JAVA: cannot call %s.%s%s, only %s", className.c_str(), methodName.c_str(), signature.c_str(), expected);
     return false;
 }
 

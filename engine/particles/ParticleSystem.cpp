@@ -54,7 +54,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 {
     const auto bytes = FileUtils::getInstance().readFile(plistFile);
     if (!bytes) {
-        log("PARTICLE: cannot load %s (missing)", plistFile.c_str());
+        warn("PARTICLE: cannot load %s (missing)", plistFile.c_str());
         return nullptr;
     }
     return createWithData(bytes->data(), bytes->size(), plistFile);
@@ -63,7 +63,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile)
 ParticleSystem* ParticleSystem::createWithData(const uint8_t* data, std::size_t size, const std::string& plistFile)
 {
     const auto reject = [&plistFile](const std::string& why) -> ParticleSystem* {
-        log("PARTICLE: cannot load %s (%s)", plistFile.c_str(), why.c_str());
+        warn("PARTICLE: cannot load %s (%s)", plistFile.c_str(), why.c_str());
         return nullptr;
     };
     std::string error;
@@ -80,12 +80,12 @@ ParticleSystem* ParticleSystem::createWithData(const uint8_t* data, std::size_t 
     if (!config->textureFileName.empty()) {
         const std::string picture = findPicture(plistFile, config->textureFileName);
         if (picture.empty()) {
-            log("PARTICLE: %s names the missing picture %s", plistFile.c_str(), config->textureFileName.c_str());
+            warn("PARTICLE: %s names the missing picture %s", plistFile.c_str(), config->textureFileName.c_str());
         } else {
             texture = TextureCache::getInstance().addImage(picture);
         }
     } else if (config->hasEmbeddedTexture) {
-        log("PARTICLE: %s has an embedded picture, which is not supported", plistFile.c_str());
+        warn("PARTICLE: %s has an embedded picture, which is not supported", plistFile.c_str());
     }
     ParticleSystem* system = createWithConfig(*config, texture);
     system->fileName_ = plistFile;

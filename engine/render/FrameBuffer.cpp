@@ -67,7 +67,7 @@ bool FrameBuffer::writePng(const std::string& path) const
     const std::vector<uint8_t> rgba = toRgba();
     std::string error;
     if (!writePngFile(path, width_, height_, rgba.data(), std::size_t(width_) * 4, error)) {
-        log("RENDER: cannot write %s (%s)", path.c_str(), error.c_str());
+        warn("RENDER: cannot write %s (%s)", path.c_str(), error.c_str());
         return false;
     }
     return true;

@@ -151,11 +151,11 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name)
 void Node::insertChild(Node* child, int localZOrder)
 {
     if (child->parent_) {
-        log("NODE: cannot add \"%s\", it already has a parent", child->name_.c_str());
+        warn("NODE: cannot add \"%s\", it already has a parent", child->name_.c_str());
         return;
     }
     if (child == this) {
-        log("NODE: cannot add a node to itself");
+        warn("NODE: cannot add a node to itself");
         return;
     }
     child->retain();

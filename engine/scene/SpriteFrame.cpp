@@ -26,7 +26,7 @@ bool SpriteFrame::initWithTexture(Texture* texture, const Rect& rect)
     const bool inside = rect.getMinX() >= 0 && rect.getMinY() >= 0 && rect.size.width > 0 && rect.size.height > 0
         && rect.getMaxX() <= float(texture->getPixelsWide()) && rect.getMaxY() <= float(texture->getPixelsHigh());
     if (!inside) {
-        log("SPRITE: frame %g,%g %gx%g is outside %s (%dx%d)", rect.getMinX(), rect.getMinY(), rect.size.width,
+        warn("SPRITE: frame %g,%g %gx%g is outside %s (%dx%d)", rect.getMinX(), rect.getMinY(), rect.size.width,
             rect.size.height, texture->getFileName().c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
         return false;
     }

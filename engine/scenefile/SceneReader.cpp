@@ -93,7 +93,7 @@ const schema::SceneFile* verifiedFile(
 {
     const auto reject = [&nameForLog, report](const std::string& why) -> const schema::SceneFile* {
         if (report == Report::Log) {
-            log("SCENE: cannot load %s (%s)", nameForLog.c_str(), why.c_str());
+            warn("SCENE: cannot load %s (%s)", nameForLog.c_str(), why.c_str());
         }
         return nullptr;
     };
@@ -243,7 +243,7 @@ std::optional<std::vector<uint8_t>> readSceneFile(const std::string& fileName)
 {
     auto bytes = FileUtils::getInstance().readFile(fileName);
     if (!bytes) {
-        log("SCENE: cannot load %s (missing)", fileName.c_str());
+        warn("SCENE: cannot load %s (missing)", fileName.c_str());
     }
     return bytes;
 }

@@ -54,7 +54,7 @@ void DropMediator::onDropBegin(engine::Touch* touch)
     addDropIcon(sprite ? sprite->getTexture() : nullptr, touch->getLocation());
     if (!getDropIcon()) {
         // Without an icon no move or end would ever finish the drag, and the shelf would refuse every touch.
-        engine::log("DROP: no drag icon for %s", target->getName().c_str());
+        engine::warn("DROP: no drag icon for %s", target->getName().c_str());
         onDropEndCallBack();
         return;
     }

@@ -24,7 +24,7 @@ constexpr const char* kEmailMethod = "sendEmailPrintScreen";
 
 void logNoFile(int action)
 {
-    engine::log("PHOTO: no photo file to %s, the Java side is not asked",
+    engine::warn("PHOTO: no photo file to %s, the Java side is not asked",
         action == PrintScreenManager::kActionSave ? "save" : "send");
 }
 
@@ -74,7 +74,7 @@ engine::RenderTexture* PrintScreenManager::printScreen()
     if (!capture_ || capture_->getPixelsWide() != width || capture_->getPixelsHigh() != height) {
         capture_ = engine::RenderTexture::create(width, height);
         if (!capture_) {
-            engine::log("PHOTO: no picture of %d x %d for the photo", width, height);
+            engine::warn("PHOTO: no picture of %d x %d for the photo", width, height);
             return nullptr;
         }
     }
@@ -162,7 +162,7 @@ void PrintScreenManager::onFileSaved(uint64_t write, bool written)
         // Nothing was written: the next tap tries again.
         saved_ = false;
         fileWrite_ = 0;
-        engine::log("PHOTO: the photo was not saved");
+        engine::warn("PHOTO: the photo was not saved");
         dropWaitingRequests();
         return;
     }

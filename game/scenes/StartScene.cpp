@@ -191,7 +191,7 @@ void StartScene::loadResource()
         }
     }
     if (missing > 0) {
-        engine::log("START: %d of %zu item pictures not preloaded", missing, names.size());
+        engine::warn("START: %d of %zu item pictures not preloaded", missing, names.size());
     }
 }
 

@@ -83,7 +83,7 @@ bool registerEngineNatives(JNIEnv* env)
 {
     jclass engineClass = env->FindClass(kEngineClassName);
     if (engine::clearJavaException(env) || !engineClass) {
-        engine::log("ANDROID: no class %s, its natives are not registered", kEngineClassName);
+        engine::warn("ANDROID: no class %s, its natives are not registered", kEngineClassName);
         return false;
     }
     const JNINativeMethod natives[] = {
@@ -98,7 +98,7 @@ bool registerEngineNatives(JNIEnv* env)
     const bool registered = env->RegisterNatives(engineClass, natives, jint(std::size(natives))) == JNI_OK;
     env->DeleteLocalRef(engineClass);
     if (engine::clearJavaException(env) || !registered) {
-        engine::log("ANDROID: cannot register the natives of %s", kEngineClassName);
+        engine::warn("ANDROID: cannot register the natives of %s", kEngineClassName);
         return false;
     }
     return true;

@@ -136,7 +136,7 @@ JNIEnv* JniContext::usableEnv()
         return env->ExceptionCheck() ? nullptr : env;
     }
     if (status != JNI_EDETACHED) {
-        log("JAVA: no JNI environment (%d)", static_cast<int>(status));
+        warn("JAVA: no JNI environment (%d)", static_cast<int>(status));
         return nullptr;
     }
     JavaVMAttachArgs arguments { JNI_VERSION_1_6, attachedThreadName, nullptr };
@@ -146,7 +146,7 @@ JNIEnv* JniContext::usableEnv()
     void** target = reinterpret_cast<void**>(&env);
 #endif
     if (vm_->AttachCurrentThread(target, &arguments) != JNI_OK) {
-        log("JAVA: cannot attach this thread to the VM");
+        warn("JAVA: cannot attach this thread to the VM");
         return nullptr;
     }
     attachedThread.vm = vm_;
@@ -198,12 +198,12 @@ jmethodID JniContext::findStaticMethod(
     JNIEnv* env, jclass owner, const std::string& className, const char* name, const char* signature)
 {
     if (!owner) {
-        log("JAVA: cannot find class %s", className.c_str());
+        warn("JAVA: cannot find class %s", className.c_str());
         return nullptr;
     }
     jmethodID id = env->GetStaticMethodID(owner, name, signature);
     if (clearJavaException(env) || !id) {
-        log("JAVA: cannot find %s.%s%s", className.c_str(), name, signature);
+        warn("JAVA: cannot find %s.%s%s", className.c_str(), name, signature);
         return nullptr;
     }
     return id;

@@ -41,18 +41,18 @@ bool PhoneRuntime::start(const std::string& assetFolder, const std::string& pict
         return false;
     }
     if (!isWindowSize(width, height)) {
-        engine::log("ANDROID: no window of %d x %d pixels", width, height);
+        engine::warn("ANDROID: no window of %d x %d pixels", width, height);
         return false;
     }
     engineThread_ = std::this_thread::get_id();
     std::error_code error;
     if (!std::filesystem::is_directory(assetFolder, error)) {
-        engine::log("ANDROID: no asset folder %s", assetFolder.c_str());
+        engine::warn("ANDROID: no asset folder %s", assetFolder.c_str());
     }
     engine::FileUtils::getInstance().setAssetRoot(assetFolder);
     std::filesystem::create_directories(picturesFolder, error);
     if (error) {
-        engine::log("ANDROID: cannot make the pictures folder %s", picturesFolder.c_str());
+        engine::warn("ANDROID: cannot make the pictures folder %s", picturesFolder.c_str());
     }
     if (jni_) {
         engine::AudioEngine::getInstance().setBackend(std::make_unique<engine::JniAudioBackend>(jni_));
@@ -83,7 +83,7 @@ bool PhoneRuntime::refusedOffThread(const char* what) const
         return true;
     }
     if (!isEngineThread()) {
-        engine::log("ANDROID: %s from a thread that is not the engine's is ignored", what);
+        engine::warn("ANDROID: %s from a thread that is not the engine's is ignored", what);
         return true;
     }
     return false;
@@ -95,7 +95,7 @@ void PhoneRuntime::resizeSurface(int width, int height)
         return;
     }
     if (!isWindowSize(width, height)) {
-        engine::log("ANDROID: no window of %d x %d pixels", width, height);
+        engine::warn("ANDROID: no window of %d x %d pixels", width, height);
         return;
     }
     // A surface made again starts blank, and the Java side may hand a new buffer at a freed one's address.

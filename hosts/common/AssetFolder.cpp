@@ -35,7 +35,7 @@ std::optional<std::string> findAssetFolder(const std::string& requested)
 #endif
     const auto beside = besideExecutable();
     if (!isFolder(beside)) {
-        engine::log("HOST: no asset folder at %s", beside.string().c_str());
+        engine::warn("HOST: no asset folder at %s", beside.string().c_str());
     }
     return beside.string();
 }

@@ -23,7 +23,7 @@ ScriptRecorder::ScriptRecorder(const std::string& path)
     : file_(path, std::ios::binary | std::ios::trunc)
 {
     if (!isOpen()) {
-        engine::log("HOST: cannot write the script %s", path.c_str());
+        engine::warn("HOST: cannot write the script %s", path.c_str());
     }
 }
 

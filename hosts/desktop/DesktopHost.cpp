@@ -150,7 +150,7 @@ void DesktopHost::writeDump() const
     file << writeStateDump(sources) << '\n';
     file.close();
     if (!file) {
-        engine::log("DESKTOP: cannot write the dump %s", desktop_.dumpPath.c_str());
+        engine::warn("DESKTOP: cannot write the dump %s", desktop_.dumpPath.c_str());
         return;
     }
     std::printf("wrote %s\n", desktop_.dumpPath.c_str());

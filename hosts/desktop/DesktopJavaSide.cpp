@@ -69,7 +69,7 @@ std::string nextPhotoPath(JavaSideState& state)
     std::error_code error;
     fs::create_directories(state.folder, error);
     if (error) {
-        engine::log("DESKTOP: cannot make %s (%s)", state.folder.c_str(), error.message().c_str());
+        engine::warn("DESKTOP: cannot make %s (%s)", state.folder.c_str(), error.message().c_str());
     }
     // Photos of earlier runs stay: the next number whose file does not exist yet.
     fs::path path;
@@ -83,11 +83,11 @@ std::string nextPhotoPath(JavaSideState& state)
 void sendByEmail(const JavaSideState& state)
 {
     if (state.photo.empty()) {
-        engine::log("DESKTOP: no photo to send");
+        engine::warn("DESKTOP: no photo to send");
         return;
     }
     const std::string photo = state.photo;
-    auto noMailClient = [photo] { engine::log("DESKTOP: no mail client took the photo; it is in %s", photo.c_str()); };
+    auto noMailClient = [photo] { engine::warn("DESKTOP: no mail client took the photo; it is in %s", photo.c_str()); };
     const bool started = state.desktop.start
         && state.desktop.start({ "xdg-email", "--attach", photo }, [noMailClient](bool succeeded) {
                if (!succeeded) {
@@ -117,7 +117,7 @@ std::unique_ptr<engine::InProcessJavaBackend> DesktopJavaSide::create(
     backend->addStringMethod(helper, "getSDPictures", [state] { return nextPhotoPath(*state); });
     backend->addVoidMethod(helper, "savePrintScreen", [state] {
         if (state->photo.empty()) {
-            engine::log("DESKTOP: no photo to save");
+            engine::warn("DESKTOP: no photo to save");
         } else {
             engine::log("DESKTOP: the photo is in %s", state->photo.c_str());
         }
@@ -125,7 +125,7 @@ std::unique_ptr<engine::InProcessJavaBackend> DesktopJavaSide::create(
     backend->addVoidMethod(helper, "sendEmailPrintScreen", [state] { sendByEmail(*state); });
     backend->addVoidMethod(helper, "showMessage", [state] {
         if (!state->desktop.askToQuit) {
-            engine::log("DESKTOP: nobody to ask whether to quit; the game stays");
+            engine::warn("DESKTOP: nobody to ask whether to quit; the game stays");
             return;
         }
         state->desktop.askToQuit([state](bool quit) {

@@ -137,12 +137,12 @@ bool DesktopWindow::writeScreenshot(const std::string& path)
 {
     int width = 0, height = 0;
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
-        engine::log("DESKTOP: cannot read the window (%s)", SDL_GetError());
+        engine::warn("DESKTOP: cannot read the window (%s)", SDL_GetError());
         return false;
     }
     std::vector<uint32_t> words(std::size_t(width) * std::size_t(height));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, words.data(), width * 4) != 0) {
-        engine::log("DESKTOP: cannot read the window (%s)", SDL_GetError());
+        engine::warn("DESKTOP: cannot read the window (%s)", SDL_GetError());
         return false;
     }
     // A window has no alpha: what it shows is opaque, whatever the read-back alpha says.
@@ -155,7 +155,7 @@ bool DesktopWindow::writeScreenshot(const std::string& path)
     }
     std::string error;
     if (!engine::writePngFile(path, width, height, rgba.data(), std::size_t(width) * 4, error)) {
-        engine::log("DESKTOP: cannot write %s (%s)", path.c_str(), error.c_str());
+        engine::warn("DESKTOP: cannot write %s (%s)", path.c_str(), error.c_str());
         return false;
     }
     return true;

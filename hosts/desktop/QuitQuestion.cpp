@@ -51,7 +51,7 @@ QuitQuestion::~QuitQuestion() = default;
 void QuitQuestion::ask(std::function<void(bool quit)> answered)
 {
     if (!root_ && !build()) {
-        engine::log("DESKTOP: cannot ask whether to quit (no pictures for the question); the game stays");
+        engine::warn("DESKTOP: cannot ask whether to quit (no pictures for the question); the game stays");
         if (answered) {
             answered(false);
         }

@@ -45,16 +45,16 @@ bool SdlAudioBackend::openDevice()
     }
     device_ = Device::Unavailable;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        log("AUDIO: no audio device (%s), sounds stay silent", SDL_GetError());
+        warn("AUDIO: no audio device (%s), sounds stay silent", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
-        log("AUDIO: no audio device (%s), sounds stay silent", Mix_GetError());
+        warn("AUDIO: no audio device (%s), sounds stay silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        log("AUDIO: no MP3 decoder (%s)", Mix_GetError());
+        warn("AUDIO: no MP3 decoder (%s)", Mix_GetError());
     }
     channelEffects_.assign(static_cast<size_t>(Mix_AllocateChannels(kChannels)), 0);
     device_ = Device::Open;
@@ -70,7 +70,7 @@ Mix_Music* SdlAudioBackend::musicFor(const SoundFile& file)
     if (isNew) {
         entry->second = Mix_LoadMUS(file.path.c_str());
         if (!entry->second) {
-            log("AUDIO: cannot decode %s (%s)", file.name.c_str(), Mix_GetError());
+            warn("AUDIO: cannot decode %s (%s)", file.name.c_str(), Mix_GetError());
         }
     }
     return entry->second;
@@ -90,7 +90,7 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const SoundFile& file)
             SDL_RWclose(stream);
         }
         if (!entry->second) {
-            log("AUDIO: cannot decode %s (%s)", file.name.c_str(), Mix_GetError());
+            warn("AUDIO: cannot decode %s (%s)", file.name.c_str(), Mix_GetError());
         }
     }
     return entry->second;
@@ -109,7 +109,7 @@ void SdlAudioBackend::playBackgroundMusic(const SoundFile& file, bool loop)
         return;
     }
     if (Mix_PlayMusic(music, loop ? -1 : 0) < 0) {
-        log("AUDIO: cannot play %s (%s)", file.name.c_str(), Mix_GetError());
+        warn("AUDIO: cannot play %s (%s)", file.name.c_str(), Mix_GetError());
         return;
     }
     // Music paused before keeps the mixer's pause flag across a new play.
@@ -164,7 +164,7 @@ unsigned SdlAudioBackend::playEffect(const SoundFile& file, const EffectOptions&
     }
     const int channel = Mix_PlayChannel(-1, chunk, options.loop ? -1 : 0);
     if (channel < 0 || static_cast<size_t>(channel) >= channelEffects_.size()) {
-        log("AUDIO: cannot play %s (%s)", file.name.c_str(), Mix_GetError());
+        warn("AUDIO: cannot play %s (%s)", file.name.c_str(), Mix_GetError());
         return id;
     }
     channelEffects_[static_cast<size_t>(channel)] = id;
