@@ -47,6 +47,11 @@ void emit(LogLine line)
     }
 }
 
+void emitFormatted(LogPriority priority, const char* tag, const char* format, va_list arguments)
+{
+    emit(LogLine { priority, tag, formatLine(format, arguments) });
+}
+
 } // namespace
 
 LogSink setLogSink(LogSink sink)
@@ -61,27 +66,24 @@ void log(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    LogLine line { LogPriority::Debug, kEngineLogTag, formatLine(format, arguments) };
+    emitFormatted(LogPriority::Debug, kEngineLogTag, format, arguments);
     va_end(arguments);
-    emit(std::move(line));
 }
 
 void warn(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    LogLine line { LogPriority::Warn, kEngineLogTag, formatLine(format, arguments) };
+    emitFormatted(LogPriority::Warn, kEngineLogTag, format, arguments);
     va_end(arguments);
-    emit(std::move(line));
 }
 
 void logTagged(LogPriority priority, const char* tag, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    LogLine line { priority, tag ? tag : "", formatLine(format, arguments) };
+    emitFormatted(priority, tag ? tag : "", format, arguments);
     va_end(arguments);
-    emit(std::move(line));
 }
 
 } // namespace engine
