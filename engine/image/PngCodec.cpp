@@ -66,6 +66,9 @@ bool readRows(png_structp png, png_infop info, PngPixels& pixels)
         return false;
     }
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Every chunk's CRC is still checked, and a broken one refuses the file; zlib's second checksum over the same
+    // bytes costs a fifth of inflating a picture and catches nothing the CRCs miss but a forged file.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     png_read_info(png, info);
     if (std::size_t(png_get_image_width(png, info)) * png_get_image_height(png, info) > kMaxPixels) {
         png_error(png, "picture too large");
