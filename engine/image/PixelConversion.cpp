@@ -33,13 +33,31 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
         // R, G, B, A lanes to B, G, R, A: the bytes of a little-endian 0xAARRGGBB word.
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
     };
+    const __m128i alphaBytes = _mm_set1_epi32(int(0xff000000u));
+    const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00u));
+    const __m128i lowByte = _mm_set1_epi32(0xff);
     __m128i allBits = _mm_set1_epi8(-1);
     for (; index + 4 <= count; index += 4) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * index));
         allBits = _mm_and_si128(allBits, pixels);
+        auto* out = reinterpret_cast<__m128i*>(argb + index);
+        // Pictures and paint layers are mostly clear or opaque runs, which need no multiplying: the products are
+        // 0 and the bytes themselves.
+        const __m128i alphas = _mm_and_si128(pixels, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) {
+            _mm_storeu_si128(out, zero);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
+            const __m128i red = _mm_and_si128(pixels, lowByte);
+            const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels, 16), lowByte);
+            _mm_storeu_si128(
+                out, _mm_or_si128(_mm_and_si128(pixels, greenAlpha), _mm_or_si128(_mm_slli_epi32(red, 16), blue)));
+            continue;
+        }
         const __m128i low = premultiplyHalf(_mm_unpacklo_epi8(pixels, zero));
         const __m128i high = premultiplyHalf(_mm_unpackhi_epi8(pixels, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + index), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(out, _mm_packus_epi16(low, high));
     }
     // The alpha bytes are the top byte of each pixel.
     opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(allBits, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
