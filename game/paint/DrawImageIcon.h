@@ -9,4 +9,6 @@
 struct DrawImageIcon {
     std::string name;
     engine::RefPtr<engine::Image> image;
+    /// For canvases: the pixels as the file gave them, which a reset puts back without reading the file again.
+    engine::RefPtr<engine::Image> asLoaded;
 };

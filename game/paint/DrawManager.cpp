@@ -6,7 +6,9 @@
 
 namespace {
 
-engine::Image* findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& name)
+enum class Reset { FromFile, FromCopy };
+
+engine::Image* findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& name, Reset reset = Reset::FromFile)
 {
     for (const DrawImageIcon& icon : cache) {
         if (icon.name == name) {
@@ -16,7 +18,13 @@ engine::Image* findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& 
     // A picture that cannot be loaded stays cached as an empty image, so a stroke never retries the file.
     engine::RefPtr<engine::Image> image = engine::Image::create();
     image->initWithImageFile(name);
-    cache.push_back({ name, image });
+    engine::RefPtr<engine::Image> asLoaded;
+    if (reset == Reset::FromCopy && !image->isEmpty()) {
+        asLoaded = engine::Image::create();
+        asLoaded->initWithRawData(std::vector<uint8_t>(image->getData(), image->getData() + image->getDataLen()),
+            image->getWidth(), image->getHeight());
+    }
+    cache.push_back({ name, image, asLoaded });
     return image.get();
 }
 
@@ -28,7 +36,10 @@ void DrawManager::setRadius(int value)
     Radius = value;
 }
 
-engine::Image* DrawManager::getInitImageIcon(const std::string& name) { return findOrLoad(initImageCache, name); }
+engine::Image* DrawManager::getInitImageIcon(const std::string& name)
+{
+    return findOrLoad(initImageCache, name, Reset::FromCopy);
+}
 
 engine::Image* DrawManager::getDrawImageIcon(const std::string& name) { return findOrLoad(drawImageCache, name); }
 
@@ -44,7 +55,15 @@ void DrawManager::clearDrawImage(const std::string& name)
 {
     for (const DrawImageIcon& icon : initImageCache) {
         if (icon.name == name) {
-            icon.image->initWithImageFile(name);
+            // Copying the loaded pixels back is many times quicker than inflating the file anew, and a reset
+            // happens in the frame of a tap.
+            if (icon.asLoaded) {
+                icon.image->initWithRawData(std::vector<uint8_t>(icon.asLoaded->getData(),
+                                                icon.asLoaded->getData() + icon.asLoaded->getDataLen()),
+                    icon.asLoaded->getWidth(), icon.asLoaded->getHeight());
+            } else {
+                icon.image->initWithImageFile(name);
+            }
             // Every row may have changed, so no texture made before shows any of it.
             if (icon.image.get() == refreshedCanvas) {
                 refreshedCanvas = nullptr;

@@ -397,6 +397,12 @@ TEST_F(PaintTest, ImageCaches_KeepOneCanvasPerPathUntilItIsCleared)
     EXPECT_EQ(manager_->getInitImageIcon("canvas.png"), first);
     EXPECT_EQ(pixel(first, 4, 4), kBlank);
     EXPECT_EQ(sprite_->getTexture(), shown) << "the sprite is the room's to reset";
+    // A second reset puts the loaded pixels back as the first did: it does not read what the first left behind.
+    manager_->onBeganTouch({ 4, 4 });
+    ticks(1);
+    ASSERT_EQ(pixel(first, 4, 4), kRed);
+    manager_->clearDrawImage("canvas.png");
+    EXPECT_EQ(pixel(first, 4, 4), kBlank);
 
     // A picture that failed to load stays cached as empty; it is not retried when the file appears.
     Image* missing = manager_->getInitImageIcon("late.png");
