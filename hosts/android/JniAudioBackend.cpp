@@ -23,20 +23,12 @@ JniAudioBackend::JniAudioBackend(std::shared_ptr<JniContext> context)
 template <typename... Arguments>
 void JniAudioBackend::call(const char* method, const char* signature, const Arguments&... arguments) const
 {
-    JNIEnv* env = context_->usableEnv();
-    if (!env) {
+    const StaticMethodCall prepared(*context_, kAudioClassName, method, signature);
+    if (!prepared) {
         return;
     }
-    LocalFrame frame(env);
-    if (!frame.isPushed()) {
-        return;
-    }
-    jclass owner = context_->findClass(env, kAudioClassName);
-    jmethodID id = context_->findStaticMethod(env, owner, kAudioClassName, method, signature);
-    if (!id) {
-        return;
-    }
-    env->CallStaticVoidMethod(owner, id, toJava(env, arguments)...);
+    JNIEnv* env = prepared.env();
+    env->CallStaticVoidMethod(prepared.owner(), prepared.method(), toJava(env, arguments)...);
     if (clearJavaException(env)) {
         log("AUDIO: %s.%s%s threw", kAudioClassName, method, signature);
     }
@@ -58,21 +50,12 @@ void JniAudioBackend::stopBackgroundMusic() { call("stopMusic", "()V"); }
 
 bool JniAudioBackend::isBackgroundMusicPlaying() const
 {
-    JNIEnv* env = context_->usableEnv();
-    if (!env) {
+    const StaticMethodCall prepared(*context_, kAudioClassName, "isMusicPlaying", "()Z");
+    if (!prepared) {
         return false;
     }
-    LocalFrame frame(env);
-    if (!frame.isPushed()) {
-        return false;
-    }
-    jclass owner = context_->findClass(env, kAudioClassName);
-    jmethodID id = context_->findStaticMethod(env, owner, kAudioClassName, "isMusicPlaying", "()Z");
-    if (!id) {
-        return false;
-    }
-    const jboolean playing = env->CallStaticBooleanMethod(owner, id);
-    return !clearJavaException(env) && playing == JNI_TRUE;
+    const jboolean playing = prepared.env()->CallStaticBooleanMethod(prepared.owner(), prepared.method());
+    return !clearJavaException(prepared.env()) && playing == JNI_TRUE;
 }
 
 void JniAudioBackend::preloadEffect(const SoundFile& file)

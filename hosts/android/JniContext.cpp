@@ -96,6 +96,21 @@ LocalFrame::~LocalFrame()
     }
 }
 
+StaticMethodCall::StaticMethodCall(
+    JniContext& context, const std::string& className, const char* method, const char* signature)
+    : env_(context.usableEnv())
+{
+    if (!env_) {
+        return;
+    }
+    frame_.emplace(env_);
+    if (!frame_->isPushed()) {
+        return;
+    }
+    owner_ = context.findClass(env_, className);
+    method_ = context.findStaticMethod(env_, owner_, className, method, signature);
+}
+
 JniContext::JniContext(JavaVM* vm, JNIEnv* env, const char* anchorClassName)
     : vm_(vm)
 {

@@ -61,4 +61,24 @@ private:
     bool pushed_;
 };
 
+/// A static method found for one call, in a local frame of its own that lasts as long as this object. False when
+/// the call cannot be made: no usable environment, no frame, no class or no method (each logged where it is found).
+class StaticMethodCall {
+public:
+    StaticMethodCall(JniContext& context, const std::string& className, const char* method, const char* signature);
+    StaticMethodCall(const StaticMethodCall&) = delete;
+    StaticMethodCall& operator=(const StaticMethodCall&) = delete;
+
+    explicit operator bool() const { return method_ != nullptr; }
+    JNIEnv* env() const { return env_; }
+    jclass owner() const { return owner_; }
+    jmethodID method() const { return method_; }
+
+private:
+    JNIEnv* env_ = nullptr;
+    std::optional<LocalFrame> frame_;
+    jclass owner_ = nullptr;
+    jmethodID method_ = nullptr;
+};
+
 } // namespace engine

@@ -13,22 +13,12 @@ JniJavaBackend::JniJavaBackend(std::shared_ptr<JniContext> context)
 
 bool JniJavaBackend::callStaticVoidMethod(const std::string& className, const std::string& methodName)
 {
-    JNIEnv* env = context_->usableEnv();
-    if (!env) {
+    const StaticMethodCall prepared(*context_, className, methodName.c_str(), JavaBridge::kVoidSignature);
+    if (!prepared) {
         return false;
     }
-    LocalFrame frame(env);
-    if (!frame.isPushed()) {
-        return false;
-    }
-    jclass owner = context_->findClass(env, className);
-    jmethodID method
-        = context_->findStaticMethod(env, owner, className, methodName.c_str(), JavaBridge::kVoidSignature);
-    if (!method) {
-        return false;
-    }
-    env->CallStaticVoidMethod(owner, method);
-    if (clearJavaException(env)) {
+    prepared.env()->CallStaticVoidMethod(prepared.owner(), prepared.method());
+    if (clearJavaException(prepared.env())) {
         log("JAVA: %s.%s()V threw", className.c_str(), methodName.c_str());
         return false;
     }
@@ -38,21 +28,12 @@ bool JniJavaBackend::callStaticVoidMethod(const std::string& className, const st
 std::optional<std::string> JniJavaBackend::callStaticStringMethod(
     const std::string& className, const std::string& methodName)
 {
-    JNIEnv* env = context_->usableEnv();
-    if (!env) {
+    const StaticMethodCall prepared(*context_, className, methodName.c_str(), JavaBridge::kStringSignature);
+    if (!prepared) {
         return std::nullopt;
     }
-    LocalFrame frame(env);
-    if (!frame.isPushed()) {
-        return std::nullopt;
-    }
-    jclass owner = context_->findClass(env, className);
-    jmethodID method
-        = context_->findStaticMethod(env, owner, className, methodName.c_str(), JavaBridge::kStringSignature);
-    if (!method) {
-        return std::nullopt;
-    }
-    auto result = static_cast<jstring>(env->CallStaticObjectMethod(owner, method));
+    JNIEnv* env = prepared.env();
+    auto result = static_cast<jstring>(env->CallStaticObjectMethod(prepared.owner(), prepared.method()));
     if (clearJavaException(env)) {
         log("JAVA: %s.%s()Ljava/lang/String; threw", className.c_str(), methodName.c_str());
         return std::nullopt;
