@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
+#include "game/core/GameReaderManager.h"
 #include "game/core/GameSoundManager.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/NodeName.h"
@@ -471,4 +472,17 @@ Node* ButtonMediator::decodeClickToJump()
         }
     }
     return nearest;
+}
+
+bool ButtonMediator::loadToolBar(const char* sceneFile)
+{
+    if (toolBar_) {
+        return false;
+    }
+    toolBar_ = GameReaderManager::getNodeReaderFile(sceneFile, "bottom", 2);
+    if (toolBar_) {
+        addChild(toolBar_);
+        setReaderUINode(toolBar_);
+    }
+    return true;
 }

@@ -70,9 +70,17 @@ public:
     void onEnter() override;
     void onExit() override;
 
+    /// The room's tool bar (the root of its scene file), a child of the room once loadToolBar has read it; null
+    /// before, or while its file is missing.
+    engine::Node* getToolBar() const { return toolBar_; }
+
 protected:
     ButtonMediator() = default;
     ~ButtonMediator() override = default;
+
+    /// Reads the tool bar from `sceneFile` at the window's bottom edge, unless an earlier visit did: entering the
+    /// scene again keeps it. True when there was none yet, so a room builds what goes with it once.
+    bool loadToolBar(const char* sceneFile);
 
 private:
     /// Touch begin once no gesture, hop or fly-back is under way: the menu, then the shelf.
@@ -93,6 +101,7 @@ private:
     engine::RefPtr<engine::Touch> gestureTouch_;
     bool moved_ = true;
     engine::Layer* dotsLayer_ = nullptr;
+    engine::Node* toolBar_ = nullptr;
     engine::Vec2 beginPoint_;
     engine::Vec2 lastPoint_;
     engine::Vec2 currentPoint_;

@@ -98,15 +98,10 @@ void MakeUpMediator::onExit()
 
 void MakeUpMediator::onRun()
 {
-    if (!toolBar_) {
-        toolBar_ = GameReaderManager::getNodeReaderFile(kToolBarFile, "bottom", 2);
-        if (toolBar_) {
-            addChild(toolBar_);
-            setReaderUINode(toolBar_);
-        }
+    if (loadToolBar(kToolBarFile)) {
         panel_.load();
     }
-    _node = toolBar_ ? toolBar_->getChildByName("page") : nullptr;
+    _node = getToolBar() ? getToolBar()->getChildByName("page") : nullptr;
     makeupMediatorInstance = this;
     FaceKeepingRoom::current = this;
     initParticleEffect();

@@ -38,9 +38,8 @@ public:
 
     bool getIsRefresh() const { return IsRefresh; }
     void setIsRefresh(bool refresh) { IsRefresh = refresh; }
-    /// The roots of "makeup_ui.csb" and "makeup_ui2.csb" and the panel's "quyu_zhuomian2_makeup", children of the
-    /// room once it has entered; null before.
-    engine::Node* getToolBar() const { return toolBar_; }
+    /// The roots of "makeup_ui2.csb" and the panel's "quyu_zhuomian2_makeup", children of the room once it has
+    /// entered; null before. The tool bar ("makeup_ui.csb") is the shelf's getToolBar().
     engine::Node* getListPanel() const { return panel_.getPanel(); }
     engine::Node* getListArea() const { return panel_.getListArea(); }
     /// True while the panel is slid in (or sliding in).
@@ -121,7 +120,6 @@ private:
     void stopBeingTheRoom();
 
     bool IsRefresh = false;
-    engine::Node* toolBar_ = nullptr;
     MakeUpPanel panel_ { *this };
     /// The tool family whose stroke this room set up and has not ended; moves paint only into it.
     const MakeUpTool* stroke_ = nullptr;

@@ -31,7 +31,7 @@ MaskMediator::~MaskMediator()
     if (makeupMediatorInstance == this) {
         makeupMediatorInstance = nullptr;
     }
-    if (_node && toolBar_ && _node->getParent() == toolBar_) {
+    if (_node && getToolBar() && _node->getParent() == getToolBar()) {
         _node = nullptr;
     }
 }
@@ -56,15 +56,8 @@ void MaskMediator::onExit()
 
 void MaskMediator::onRun()
 {
-    // Entering the scene again keeps the tool bar already loaded.
-    if (!toolBar_) {
-        toolBar_ = GameReaderManager::getNodeReaderFile(kToolBarFile, "bottom", 2);
-        if (toolBar_) {
-            addChild(toolBar_);
-            setReaderUINode(toolBar_);
-        }
-    }
-    _node = GameReaderManager::getNodeFromParent(toolBar_, "page");
+    loadToolBar(kToolBarFile);
+    _node = GameReaderManager::getNodeFromParent(getToolBar(), "page");
     makeupMediatorInstance = this;
     initParticleEffect();
 }

@@ -32,8 +32,6 @@ public:
     /// The room host's refresh flag: with true the room clears the mask layer on entering.
     bool getIsRefresh() const { return IsRefresh; }
     void setIsRefresh(bool refresh) { IsRefresh = refresh; }
-    /// The root of "mask_ui.csb", a child of the room once it has entered; null before.
-    engine::Node* getToolBar() const { return toolBar_; }
     /// The steam of the last jewel mask put down, or null.
     engine::ParticleSystem* getSteamEffect() const { return steamEffect_.get(); }
     void setSteamEffect(engine::ParticleSystem* steam);
@@ -100,5 +98,4 @@ private:
 
     bool IsRefresh = false;
     engine::RefPtr<engine::ParticleSystem> steamEffect_;
-    engine::Node* toolBar_ = nullptr;
 };
