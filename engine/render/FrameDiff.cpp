@@ -24,7 +24,7 @@ template <typename T> void sizeTo(std::vector<T>& scratch, std::size_t size, T v
 
 } // namespace
 
-void FrameDiff::compare(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after, DamageRegion& damage)
+void FrameDiff::compare(std::span<const DrawOp> before, std::span<const DrawOp> after, DamageRegion& damage)
 {
     const std::size_t bucketCount = std::bit_ceil(std::max<std::size_t>(16, before.size() * 2));
     const uint64_t mask = bucketCount - 1;

@@ -3,6 +3,7 @@
 #include "engine/render/DrawOp.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -16,7 +17,12 @@ class FrameDiff {
 public:
     /// Adds to `damage` the boxes of the steps of `before` and `after` that are not kept. Keeps as many as it can
     /// (the longest run of equal steps in order), so a node moved in the draw order damages only its own boxes.
-    void compare(const std::vector<DrawOp>& before, const std::vector<DrawOp>& after, DamageRegion& damage);
+    void compare(std::span<const DrawOp> before, std::span<const DrawOp> after, DamageRegion& damage);
+
+    /// After a compare: the place in `before` of the kept step at `afterIndex` of `after`, or -1 when it is not kept.
+    int32_t keptFrom(std::size_t afterIndex) const { return afterKept_[afterIndex] ? match_[afterIndex] : -1; }
+    /// After a compare: whether the step at `beforeIndex` of `before` is kept.
+    bool isKeptBefore(std::size_t beforeIndex) const { return beforeKept_[beforeIndex] != 0; }
 
 private:
     // Scratch kept between frames, so a steady frame allocates nothing.

@@ -14,7 +14,9 @@ struct RenderStats {
     unsigned skipped = 0;
     /// Steps put into the target; a step is counted once for each damaged box it touches.
     unsigned drawn = 0;
-    /// Of those, resampled quads drawn by blitting a kept picture.
+    /// Steps drawn into the underlay (the frame's settled lower steps, kept drawn on their own), counted like `drawn`.
+    unsigned drawnIntoUnderlay = 0;
+    /// Of both, resampled quads drawn by blitting a kept picture.
     unsigned fromKeptPictures = 0;
     /// Target pixels recomputed from the frame's start (0 for a frame drawn on top of the pixels).
     int64_t repaintedPixels = 0;

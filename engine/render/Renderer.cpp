@@ -163,9 +163,9 @@ void Renderer::flush()
 void Renderer::drawFrame()
 {
     const PixelBox whole { 0, 0, width_, height_ };
-    const bool fresh = std::any_of(
+    const auto cover = std::find_if(
         ops_.begin(), ops_.end(), [&whole](const DrawOp& op) { return op.replaces && op.box.contains(whole); });
-    if (!fresh) {
+    if (cover == ops_.end()) {
         // Drawn on top of whatever the target holds, so there is nothing to leave out.
         for (const DrawOp& op : ops_) {
             executeStep(op, op.box, steps_);
@@ -173,11 +173,23 @@ void Renderer::drawFrame()
         retained_->valid = false;
         return;
     }
+    DamageRegion& damage = retained_->damage;
     if (retained_->valid) {
-        DamageRegion& damage = retained_->damage;
         damage.clear();
         retained_->diff.compare(retained_->lastOps, ops_, damage);
         damage.simplify();
+    }
+    underlaySplit_ = retained_->underlay.chooseSplit(
+        retained_->lastOps, ops_, std::size_t(cover - ops_.begin()), retained_->valid ? &retained_->diff : nullptr);
+    if (underlaySplit_ > 0) {
+        RenderStats underlayStats;
+        StepTarget underlaySteps = steps_;
+        underlaySteps.stats = &underlayStats;
+        underlay_ = retained_->underlay.bringUpTo(ops_, underlaySplit_, underlaySteps, width_, height_);
+        stats_.drawnIntoUnderlay += underlayStats.drawn;
+        stats_.fromKeptPictures += underlayStats.fromKeptPictures;
+    }
+    if (retained_->valid) {
         for (const PixelBox& box : damage.getBoxes()) {
             repaint(box.intersection(whole));
         }
@@ -192,20 +204,17 @@ void Renderer::repaint(const PixelBox& area)
     if (area.isEmpty()) {
         return;
     }
-    // Everything before the last step that overwrites the whole area is hidden by it.
-    std::size_t start = 0;
-    for (std::size_t index = ops_.size(); index-- > 0;) {
-        if (ops_[index].replaces && ops_[index].box.contains(area)) {
-            start = index;
-            break;
+    // Everything before the last step that overwrites the whole area is hidden by it; below the split, the underlay
+    // holds it drawn already.
+    std::size_t start = lastStepSetting(ops_, underlaySplit_, ops_.size(), area);
+    if (start == ops_.size()) {
+        if (underlaySplit_ > 0) {
+            pixman_image_composite32(PIXMAN_OP_SRC, underlay_, nullptr, target_, area.x0, area.y0, 0, 0, area.x0,
+                area.y0, area.x1 - area.x0, area.y1 - area.y0);
         }
+        start = underlaySplit_;
     }
-    for (std::size_t index = start; index < ops_.size(); ++index) {
-        const PixelBox part = ops_[index].box.intersection(area);
-        if (!part.isEmpty()) {
-            executeStep(ops_[index], part, steps_);
-        }
-    }
+    executeSteps(ops_, start, ops_.size(), area, steps_);
     stats_.repaintedPixels += area.getArea();
 }
 

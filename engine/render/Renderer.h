@@ -27,8 +27,10 @@ struct RetainedFrame;
 /// On a frame buffer the pass is a frame: the steps are recorded and put into the target at the end of the outermost
 /// beginSteps/endSteps pair, of a drawTexture outside one, or of the pass. A frame with a step that covers the whole
 /// target (a clear, an opaque full-window picture) redraws only the boxes where its steps differ from the frame
-/// buffer's last frame; any other frame is drawn on top of the pixels, in full. Resampled pictures that stay put
-/// between frames are blitted from kept copies. Either way the pixels are exactly those of drawing every step afresh.
+/// buffer's last frame; any other frame is drawn on top of the pixels, in full. The settled steps below the lowest
+/// busy one are kept drawn in an underlay (see Underlay), so a redrawn box starts from a copy of it. Resampled pictures
+/// that stay put between frames are blitted from kept copies. Either way the pixels are exactly those of drawing every
+/// step afresh.
 ///
 /// Sampling: a quad on whole pixels at scale 1 is a copy of its pixels; a picture drawn upright and unmirrored at the
 /// window's scale (setWindowScales: the design frame fitted to the window) is its texture's copy at that scale
@@ -99,6 +101,9 @@ private:
     std::vector<DrawOp> ops_;
     /// Steps before this one are in the target.
     std::size_t drawnUpTo_ = 0;
+    /// This frame's first steps that the underlay holds (none when 0), and the underlay.
+    std::size_t underlaySplit_ = 0;
+    pixman_image_t* underlay_ = nullptr;
     bool flushedOnce_ = false;
     int stepDepth_ = 0;
     RenderStats stats_;

@@ -4,6 +4,7 @@
 #include "engine/render/DrawOp.h"
 #include "engine/render/FrameDiff.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/Underlay.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,8 @@ struct RetainedFrame {
     /// A renderer is drawing into the frame buffer.
     bool inUse = false;
     PictureCache pictures;
+    /// The frame's settled lower steps, drawn on their own.
+    Underlay underlay;
     FrameDiff diff;
     DamageRegion damage;
     std::vector<DrawOp> ops;

@@ -144,4 +144,25 @@ void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
     executeResampled(op, area, target);
 }
 
+std::size_t lastStepSetting(std::span<const DrawOp> ops, std::size_t begin, std::size_t end, const PixelBox& area)
+{
+    for (std::size_t index = end; index-- > begin;) {
+        if (ops[index].replaces && ops[index].box.contains(area)) {
+            return index;
+        }
+    }
+    return end;
+}
+
+void executeSteps(
+    std::span<const DrawOp> ops, std::size_t begin, std::size_t end, const PixelBox& area, StepTarget& target)
+{
+    for (std::size_t index = begin; index < end; ++index) {
+        const PixelBox part = ops[index].box.intersection(area);
+        if (!part.isEmpty()) {
+            executeStep(ops[index], part, target);
+        }
+    }
+}
+
 } // namespace engine

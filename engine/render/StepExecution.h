@@ -4,6 +4,7 @@
 #include "engine/render/DrawOp.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 typedef union pixman_image pixman_image_t;
@@ -27,5 +28,13 @@ struct StepTarget {
 
 /// Draws the part of the step inside `area` (within the step's box) into the target with pixman.
 void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target);
+
+/// The last of the steps [begin, end) that sets every pixel of `area`, so the steps before it need not be drawn
+/// there; `end` when none does.
+std::size_t lastStepSetting(std::span<const DrawOp> ops, std::size_t begin, std::size_t end, const PixelBox& area);
+
+/// Draws the parts inside `area` of the steps [begin, end), in order.
+void executeSteps(
+    std::span<const DrawOp> ops, std::size_t begin, std::size_t end, const PixelBox& area, StepTarget& target);
 
 } // namespace engine

@@ -438,13 +438,18 @@ TEST_F(RenderIncremental, CaptureOfAShownSceneDrawsTheWindowsKeptPictures_ToTheS
         const uint32_t* words = texture->getTexture()->getPixels();
         return std::vector<uint32_t>(words, words + std::size_t(kWidth) * kHeight);
     };
+    scene.mover->setLocalZOrder(-5);
     RenderStats alone;
     const std::vector<uint32_t> resampled = capture(alone);
     EXPECT_EQ(alone.fromKeptPictures, 0u);
 
+    // The mover, just above the backdrop, hops to and fro every frame, so the steps above it stay out of the
+    // underlay; pixels written elsewhere make each frame a whole one, so those steps are drawn every frame and each
+    // steady one is kept from the second on. The mover ends where it started.
+    const Vec2 start = scene.mover->getPosition();
     FrameBuffer window(kWidth, kHeight);
-    for (int frame = 0; frame < 3; ++frame) {
-        // Pixels written elsewhere make each frame a whole one, so every steady step is kept from the second on.
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.mover->setPosition(start + (frame % 2 == 1 ? Vec2(3, 2) : Vec2(0, 0)));
         window.getPixels()[0] = 0x12345678u;
         Renderer renderer(window);
         renderer.clear(kClearColour);
@@ -471,7 +476,7 @@ TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_Whic
     scene.root->addChild(hidden, 40);
 
     FrameBuffer frame(kWidth, kHeight);
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 6; ++step) {
         SCOPED_TRACE(step);
         hidden->setPosition(20.5f + float(step) * 3, 40 + float(step) * 5);
         RenderStats stats;
@@ -482,8 +487,14 @@ TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_Whic
             stats = renderer.getStats();
         }
         ASSERT_EQ(pixelsOf(frame), drawnDirectly(*scene.root, true, pixelsOf(frame)));
-        if (step > 0) {
+        // Moved once, the hidden picture is still a settled step, redrawn in the underlay; moved again it is busy,
+        // and the underlay lets go of it and of the cover above it (step 2); from then on the frame draws the cover.
+        if (step == 1) {
+            EXPECT_EQ(stats.drawn + stats.drawnIntoUnderlay, 1u) << "only the cover, where the hidden picture moved";
+        }
+        if (step > 2) {
             EXPECT_EQ(stats.drawn, 1u) << "only the cover, over the boxes the hidden picture left and entered";
+            EXPECT_EQ(stats.drawnIntoUnderlay, 0u);
         }
     }
     hidden->removeFromParent();
