@@ -105,7 +105,16 @@ bool Texture::updateArea(const Image& image, int firstColumn, int firstRow, int 
     // As initWithChangedArea, with the whole look only when the area alone leaves it open.
     opaque_ = convertedOpaque
         && (opaque_ || std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; }));
+    const uint64_t before = pixelsId_;
+    std::vector<AreaChange> changes = std::move(areaChanges_);
     pixelsChanged();
+    // A few are enough for a renderer a frame or two behind; older ones are forgotten.
+    constexpr std::size_t kRemembered = 4;
+    if (changes.size() == kRemembered) {
+        changes.erase(changes.begin());
+    }
+    changes.push_back({ before, PixelBox { firstColumn, firstRow, lastColumn + 1, lastRow + 1 } });
+    areaChanges_ = std::move(changes);
     return true;
 }
 
@@ -163,8 +172,27 @@ bool Texture::wrapPixels()
     return image_ != nullptr;
 }
 
+bool Texture::changedOnlyWithin(uint64_t pixelsId, PixelBox& area) const
+{
+    if (pixelsId == pixelsId_) {
+        area = {};
+        return true;
+    }
+    PixelBox changed;
+    for (std::size_t index = areaChanges_.size(); index-- > 0;) {
+        const AreaChange& change = areaChanges_[index];
+        changed = changed.unionWith(change.area);
+        if (change.fromPixelsId == pixelsId) {
+            area = changed;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Texture::pixelsChanged() const
 {
+    areaChanges_.clear();
     visible_ = { 0, 0, width_, height_ };
     pixelsId_ = nextPixelsId.fetch_add(1, std::memory_order_relaxed);
     for (TintedCopy& copy : tinted_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Color.h"
+#include "engine/base/PixelBox.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
@@ -70,6 +71,10 @@ public:
     /// Names the pixels as they are now: a new number whenever they may have changed, never shared with another
     /// texture, so a renderer can tell a picture it drew before by this number alone.
     uint64_t getPixelsId() const { return pixelsId_; }
+    /// Whether the pixels named `pixelsId` became the present ones by changes inside `area` alone (pixels, y down:
+    /// the bounds of the last few updateArea calls), so a renderer that showed them redraws only where it shows the
+    /// area. False when that is not known.
+    bool changedOnlyWithin(uint64_t pixelsId, PixelBox& area) const;
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
@@ -140,6 +145,12 @@ private:
     mutable std::vector<TintedCopy> tinted_;
     mutable std::vector<KeptScaledCopy> scaled_;
     mutable uint64_t pixelsId_ = 0;
+    /// The last updateArea calls, newest last: the pixel id each started from and the area it changed.
+    struct AreaChange {
+        uint64_t fromPixelsId = 0;
+        PixelBox area;
+    };
+    mutable std::vector<AreaChange> areaChanges_;
 };
 
 } // namespace engine

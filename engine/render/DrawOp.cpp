@@ -1,6 +1,8 @@
 #include "engine/render/DrawOp.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -49,6 +51,51 @@ bool DrawOp::operator==(const DrawOp& other) const
 {
     return isSamePicture(other) && replaces == other.replaces && fill == other.fill && box == other.box
         && offsetX == other.offsetX && offsetY == other.offsetY;
+}
+
+bool DrawOp::isRepaintOf(const DrawOp& before) const
+{
+    if (kind == Kind::Fill || !texture || texture != before.texture) {
+        return false;
+    }
+    DrawOp repainted = before;
+    repainted.pixelsId = pixelsId;
+    return repainted == *this;
+}
+
+PixelBox DrawOp::boxShowing(const PixelBox& pictureArea) const
+{
+    const PixelBox area = pictureArea.translated(-left, -top).intersection({ 0, 0, width, height });
+    if (kind == Kind::Fill || area.isEmpty()) {
+        return kind == Kind::Fill ? box : PixelBox {};
+    }
+    if (kind == Kind::Blit) {
+        return area.translated(offsetX, offsetY).intersection(box);
+    }
+    // A target pixel's centre q maps to p = M q + t in the picture, and its sample reads the pixels within one of p
+    // (clamped to the edge pixels), so the area grows by one pixel before it is mapped back.
+    const double a = fixed[0][0] / 65536.0, b = fixed[0][1] / 65536.0, c = fixed[1][0] / 65536.0,
+                 d = fixed[1][1] / 65536.0;
+    const double tx = fixed[0][2] / 65536.0, ty = fixed[1][2] / 65536.0;
+    const double determinant = a * d - b * c;
+    if (!(std::abs(determinant) > 1e-12)) {
+        return box;
+    }
+    double low[2] = { 1e300, 1e300 }, high[2] = { -1e300, -1e300 };
+    for (const double px : { area.x0 - 1.0, area.x1 + 1.0 }) {
+        for (const double py : { area.y0 - 1.0, area.y1 + 1.0 }) {
+            const double qx = (d * (px - tx) - b * (py - ty)) / determinant;
+            const double qy = (a * (py - ty) - c * (px - tx)) / determinant;
+            low[0] = std::min(low[0], qx);
+            low[1] = std::min(low[1], qy);
+            high[0] = std::max(high[0], qx);
+            high[1] = std::max(high[1], qy);
+        }
+    }
+    // Pixel x has its centre at x + 0.5; one more pixel each side takes up the fixed-point rounding.
+    const auto first = [](double value) { return int(std::clamp(std::floor(value - 0.5) - 1, -1e9, 1e9)); };
+    const auto pastLast = [](double value) { return int(std::clamp(std::ceil(value - 0.5) + 2, -1e9, 1e9)); };
+    return PixelBox { first(low[0]), first(low[1]), pastLast(high[0]), pastLast(high[1]) }.intersection(box);
 }
 
 uint64_t DrawOp::pictureHash() const

@@ -61,6 +61,11 @@ struct DrawOp {
     /// Same resampled picture, placed elsewhere on whole pixels: sampling at every target pixel shifted by the
     /// difference of the offsets is exactly the same (pixman's fixed-point mapping is affine in whole pixels).
     bool isSamePicture(const DrawOp& other) const;
+    /// The same step but for its picture's pixels, repainted in place: the same texture, drawn the same way.
+    bool isRepaintOf(const DrawOp& before) const;
+    /// The target pixels whose value may depend on the picture's pixels inside `pictureArea` (texture pixels, y
+    /// down): within the step's box, where the sampling reads the area.
+    PixelBox boxShowing(const PixelBox& pictureArea) const;
     /// Agrees with operator==.
     uint64_t hash() const;
     /// Agrees with isSamePicture.

@@ -507,6 +507,69 @@ TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_Whic
     EXPECT_EQ(pixelsOf(frame), pixelsOf(without));
 }
 
+// A painted layer: its texture takes a few rows and columns of a changed image in place (updateArea), as a
+// paint tick hands them over.
+TEST_F(RenderIncremental, RepaintedLayerRedrawsOnlyWhereItShowsTheChange_UprightScaledTurnedOrMirrored)
+{
+    struct Placing {
+        const char* name;
+        Vec2 position;
+        float rotation, scaleX, scaleY;
+    };
+    const Placing placings[] = {
+        { "on whole pixels", { 80, 60 }, 0, 1, 1 },
+        { "scaled between pixels", { 80.3f, 59.6f }, 0, 2, 2 },
+        { "turned", { 81.2f, 60.4f }, 33, 1.3f, 1.3f },
+        { "mirrored", { 80.5f, 60.5f }, 0, -1.5f, 1.5f },
+    };
+    constexpr int kSide = 40;
+    for (const Placing& placing : placings) {
+        SCOPED_TRACE(placing.name);
+        RefPtr<Image> image = Image::create();
+        image->initWithRawData(std::vector<uint8_t>(std::size_t(kSide) * kSide * 4, 0), kSide, kSide);
+        RefPtr<Node> root = Node::create();
+        Sprite* backdrop = Sprite::createWithTexture(patternTexture(kWidth, kHeight, 1, true));
+        backdrop->setAnchorPoint({ 0, 0 });
+        root->addChild(backdrop);
+        RefPtr<Texture> layerTexture = Texture::createWithImage(*image);
+        Sprite* layer = Sprite::createWithTexture(layerTexture);
+        layer->setPosition(placing.position);
+        layer->setRotation(placing.rotation);
+        layer->setScale(placing.scaleX, placing.scaleY);
+        root->addChild(layer);
+        FrameBuffer frame(kWidth, kHeight);
+        const auto drawFrame = [&] {
+            Renderer renderer(frame);
+            renderer.clear(kClearColour);
+            drawTree(renderer, *root);
+            return renderer.getStats();
+        };
+        drawFrame();
+        // Pixels changed who knows where: the whole layer.
+        layerTexture->pixelsChanged();
+        const int64_t wholeLayer = drawFrame().repaintedPixels;
+
+        for (int step = 0; step < 12; ++step) {
+            SCOPED_TRACE(step);
+            // A dab of paint, a small square whose colour changes with the step, now and then at the layer's edge.
+            const int x0 = (step * 7) % (kSide - 4), y0 = step % 3 == 0 ? 0 : (step * 11) % (kSide - 4);
+            for (int y = y0; y < y0 + 4; ++y) {
+                for (int x = x0; x < x0 + 4; ++x) {
+                    uint8_t* pixel = image->getData() + (std::size_t(y) * kSide + std::size_t(x)) * 4;
+                    pixel[0] = uint8_t(40 * step);
+                    pixel[1] = uint8_t(255 - 20 * step);
+                    pixel[2] = 90;
+                    pixel[3] = uint8_t(step % 2 == 0 ? 255 : 140);
+                }
+            }
+            ASSERT_TRUE(layerTexture->updateArea(*image, x0, y0, x0 + 3, y0 + 3));
+            const RenderStats stats = drawFrame();
+            ASSERT_EQ(pixelsOf(frame), drawnDirectly(*root, true, pixelsOf(frame)));
+            EXPECT_LT(stats.repaintedPixels * 4, wholeLayer) << "only around the dab, of " << wholeLayer;
+        }
+    }
+}
+
 TEST_F(RenderIncremental, SteadyFrameDrawsNothing_AndPixelsWrittenElsewhereBringBackAFullFrame)
 {
     LivelyScene scene;
