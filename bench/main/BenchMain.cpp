@@ -1,29 +1,34 @@
-// Every benchmark's main: Google Benchmark's, plus --one_core, which confines the whole process to one of the cores
-// it may use before any thread starts, as a phone gives the game about one core. Threads the bench starts later
-// (picture decoders, the photo writer, SDL's audio) inherit it, and the engine sizes its decoding to it.
+// Every benchmark's main: Google Benchmark's, plus --one_core and --cores=N, which confine the whole process to the
+// first one or N of the cores it may use before any thread starts, as a phone gives the game about one core and a
+// tablet about four. Threads the bench starts later (picture decoders, the photo writer, SDL's audio) inherit it, and
+// the engine sizes its decoding to it.
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <sched.h>
+#include <string>
 #include <vector>
 
 namespace {
 
-bool pinToOneCore()
+// False when the process may use fewer cores than asked for, or the kernel refuses.
+bool pinToCores(int wanted)
 {
     cpu_set_t usable;
     CPU_ZERO(&usable);
     if (sched_getaffinity(0, sizeof(usable), &usable) != 0) {
         return false;
     }
-    for (int core = 0; core < CPU_SETSIZE; ++core) {
+    cpu_set_t chosen;
+    CPU_ZERO(&chosen);
+    int taken = 0;
+    for (int core = 0; core < CPU_SETSIZE && taken < wanted; ++core) {
         if (CPU_ISSET(core, &usable)) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(core, &one);
-            return sched_setaffinity(0, sizeof(one), &one) == 0;
+            CPU_SET(core, &chosen);
+            ++taken;
         }
     }
-    return false;
+    return taken == wanted && sched_setaffinity(0, sizeof(chosen), &chosen) == 0;
 }
 
 } // namespace
@@ -31,18 +36,23 @@ bool pinToOneCore()
 int main(int argc, char** argv)
 {
     std::vector<char*> passed;
-    bool oneCore = false;
+    int cores = 0;
     for (int index = 0; index < argc; ++index) {
         if (index > 0 && std::strcmp(argv[index], "--one_core") == 0) {
-            oneCore = true;
+            cores = 1;
+        } else if (index > 0 && std::strncmp(argv[index], "--cores=", 8) == 0) {
+            cores = std::atoi(argv[index] + 8);
+            if (cores < 1) {
+                return 1;
+            }
         } else {
             passed.push_back(argv[index]);
         }
     }
-    if (oneCore && !pinToOneCore()) {
+    if (cores > 0 && !pinToCores(cores)) {
         return 1;
     }
-    benchmark::AddCustomContext("cores", oneCore ? "one" : "all usable");
+    benchmark::AddCustomContext("cores", cores == 0 ? "all usable" : std::to_string(cores));
     int count = int(passed.size());
     benchmark::Initialize(&count, passed.data());
     if (benchmark::ReportUnrecognizedArguments(count, passed.data())) {
