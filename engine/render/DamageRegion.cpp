@@ -3,10 +3,11 @@
 namespace engine {
 namespace {
 
-// Walking the frame's steps once more costs about what blending this many extra pixels does.
-constexpr int64_t kMergeSlack = 4096;
+// Walking the frame's steps once more costs about what blending this many extra pixels does; with the underlay a walk
+// covers only the steps above it, so particles scattered over a room keep boxes of their own.
+constexpr int64_t kMergeSlack = 2048;
 // Past this many boxes the walks cost more than they save.
-constexpr std::size_t kMaxBoxes = 24;
+constexpr std::size_t kMaxBoxes = 64;
 
 int64_t growth(const PixelBox& into, const PixelBox& box) { return into.unionWith(box).getArea() - into.getArea(); }
 

@@ -25,18 +25,18 @@ Underlay::~Underlay()
     }
 }
 
-Underlay::History Underlay::historyOf(std::span<const DrawOp> lastOps, const DrawOp& op, int32_t keptFrom)
+Underlay::History Underlay::historyOf(const DrawOp& op, int32_t keptFrom)
 {
     if (keptFrom >= 0) {
         return { 0, counted(histories_[std::size_t(keptFrom)].calmFrames + 1) };
     }
-    // A changed step is taken to be the changed step of the frame before that drew the same texture the same way.
+    // A changed step is taken to be the changed step of the frame before that drew the same texture.
     const auto sameTexture = std::equal_range(changedBefore_.begin(), changedBefore_.end(),
         std::pair<const Texture*, uint32_t> { op.texture, 0 },
         [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto at = sameTexture.first; at != sameTexture.second; ++at) {
         const std::size_t place = std::size_t(at - changedBefore_.begin());
-        if (changedTaken_[place] || lastOps[at->second].kind != op.kind) {
+        if (changedTaken_[place]) {
             continue;
         }
         changedTaken_[place] = 1;
@@ -63,7 +63,7 @@ std::size_t Underlay::chooseSplit(
         std::sort(changedBefore_.begin(), changedBefore_.end());
         changedTaken_.assign(changedBefore_.size(), 0);
         for (std::size_t index = 0; index < ops.size(); ++index) {
-            nextHistories_.push_back(historyOf(lastOps, ops[index], diff->keptFrom(index)));
+            nextHistories_.push_back(historyOf(ops[index], diff->keptFrom(index)));
         }
     } else {
         nextHistories_.assign(ops.size(), { 0, kCalmFramesToSettle });

@@ -43,7 +43,7 @@ private:
         /// Frames since it was last busy (changed in two frames in a row).
         uint16_t calmFrames = 0;
     };
-    History historyOf(std::span<const DrawOp> lastOps, const DrawOp& op, int32_t keptFrom);
+    History historyOf(const DrawOp& op, int32_t keptFrom);
 
     std::vector<History> histories_;
     std::vector<History> nextHistories_;

@@ -507,6 +507,49 @@ TEST_F(RenderIncremental, UprightOpaqueStretchedPictureHidesWhatLiesBeneath_Whic
     EXPECT_EQ(pixelsOf(frame), pixelsOf(without));
 }
 
+// A stack of settled pictures under a sprite that moves every frame, then rests.
+TEST_F(RenderIncremental, BusySpriteRedrawsOverTheUnderlay_AndJoinsItOnceItHasRested)
+{
+    RefPtr<Node> root = Node::create();
+    Sprite* backdrop = Sprite::createWithTexture(patternTexture(kWidth, kHeight, 1, true));
+    backdrop->setAnchorPoint({ 0, 0 });
+    root->addChild(backdrop);
+    for (int layer = 0; layer < 5; ++layer) {
+        Sprite* settled = Sprite::createWithTexture(patternTexture(60, 50, 20 + layer, false));
+        settled->setPosition(60.5f + float(layer) * 6, 55.25f + float(layer) * 3);
+        settled->setRotation(float(layer) * 9);
+        root->addChild(settled);
+    }
+    Sprite* busy = Sprite::createWithTexture(patternTexture(14, 14, 3, false));
+    root->addChild(busy);
+
+    FrameBuffer frame(kWidth, kHeight);
+    for (int step = 0; step <= 50; ++step) {
+        SCOPED_TRACE(step);
+        // Moves every frame up to step 10, rests, and moves once more at the end.
+        busy->setPosition(50 + float(std::min(step, 10)) * 4.5f, step == 50 ? 70 : 60);
+        RenderStats stats;
+        {
+            Renderer renderer(frame);
+            renderer.clear(kClearColour);
+            drawTree(renderer, *root);
+            stats = renderer.getStats();
+        }
+        ASSERT_EQ(pixelsOf(frame), drawnDirectly(*root, true, pixelsOf(frame)));
+        if (step >= 3 && step <= 10) {
+            EXPECT_EQ(stats.drawn, 1u) << "the busy sprite alone, over a copy of the underlay";
+            EXPECT_EQ(stats.drawnIntoUnderlay, 0u);
+        }
+        if (step > 11 && step < 50) {
+            EXPECT_EQ(stats.drawn, 0u) << "resting, nothing to redraw";
+        }
+        if (step == 50) {
+            EXPECT_EQ(stats.drawn, 0u) << "settled again, it is redrawn in the underlay, which the frame copies";
+            EXPECT_GT(stats.drawnIntoUnderlay, 0u);
+        }
+    }
+}
+
 // A painted layer: its texture takes a few rows and columns of a changed image in place (updateArea), as a
 // paint tick hands them over.
 TEST_F(RenderIncremental, RepaintedLayerRedrawsOnlyWhereItShowsTheChange_UprightScaledTurnedOrMirrored)
