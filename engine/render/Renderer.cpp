@@ -26,10 +26,11 @@ Renderer::Renderer(FrameBuffer& target)
     ops_.swap(retained_->ops);
     clips_.swap(retained_->clips);
     coverage_.swap(retained_->coverage);
+    samples_.swap(retained_->samples);
     ops_.clear();
     clips_.clear();
     clips_.push_back({ 0, 0, width_, height_ });
-    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &stats_ };
+    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &samples_, &stats_ };
 }
 
 Renderer::Renderer(pixman_image_t* target, KeptPictures kept)
@@ -41,7 +42,7 @@ Renderer::Renderer(pixman_image_t* target, KeptPictures kept)
 {
     assert(pixman_image_get_format(target) == PIXMAN_a8r8g8b8);
     clips_.push_back({ 0, 0, width_, height_ });
-    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &stats_ };
+    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &samples_, &stats_ };
 }
 
 Renderer::~Renderer()
@@ -54,6 +55,7 @@ Renderer::~Renderer()
         clips_.clear();
         retained_->clips.swap(clips_);
         retained_->coverage.swap(coverage_);
+        retained_->samples.swap(samples_);
         pictures_->endPass();
         retained_->inUse = false;
     }

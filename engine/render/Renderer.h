@@ -98,6 +98,7 @@ private:
     bool borrowsKeptPictures_ = false;
     std::vector<PixelBox> clips_;
     std::vector<uint32_t> coverage_;
+    std::vector<uint32_t> samples_;
     std::vector<DrawOp> ops_;
     /// Steps before this one are in the target.
     std::size_t drawnUpTo_ = 0;

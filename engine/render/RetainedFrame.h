@@ -35,6 +35,7 @@ struct RetainedFrame {
     std::vector<PixelBox> clips;
     /// A turned picture's mask of the pixels its quad covers.
     std::vector<uint32_t> coverage;
+    std::vector<uint32_t> samples;
 };
 
 } // namespace engine

@@ -70,6 +70,13 @@ pixman_image_t* maskOf(const DrawOp& op)
     return nullptr;
 }
 
+// An upright picture added (not blended over) after bilinear resampling: the one kind pixman draws in one slow
+// general pass. Its mask, if any, is solid, so the picture can be resampled on its own first.
+bool resamplesFirst(const DrawOp& op)
+{
+    return op.kind == DrawOp::Kind::Bilinear && !op.turned && op.blend == BlendMode::Additive;
+}
+
 pixman_image_t* sourceOf(const DrawOp& op)
 {
     return op.texture->getPixmanImage(tintsByMask(op) ? Color3B::white() : op.tint);
@@ -95,8 +102,21 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
         if (op.turned && !mask.image) {
             return;
         }
-        pixman_image_composite32(pixmanOp, source.image, mask.image, into, pixels.x0, pixels.y0, 0, 0, targetX, targetY,
-            pixels.x1 - pixels.x0, pixels.y1 - pixels.y0);
+        const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
+        if (resamplesFirst(op) && target.samples) {
+            // pixman adds a resampled picture pixel by pixel, but resamples alone and adds a plain picture each
+            // several times faster; the sampled pixels and the sums are the same.
+            target.samples->resize(std::size_t(width) * std::size_t(height));
+            PixmanImage sampled { pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, width, height, target.samples->data(), width * 4) };
+            pixman_image_composite32(
+                PIXMAN_OP_SRC, source.image, nullptr, sampled.image, pixels.x0, pixels.y0, 0, 0, 0, 0, width, height);
+            pixman_image_composite32(
+                pixmanOp, sampled.image, mask.image, into, 0, 0, 0, 0, targetX, targetY, width, height);
+            return;
+        }
+        pixman_image_composite32(
+            pixmanOp, source.image, mask.image, into, pixels.x0, pixels.y0, 0, 0, targetX, targetY, width, height);
     };
 
     bool fresh = false;

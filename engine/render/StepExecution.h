@@ -23,6 +23,8 @@ struct StepTarget {
     bool borrowsKeptPictures = false;
     /// Scratch memory for turned steps' masks.
     std::vector<uint32_t>* coverage = nullptr;
+    /// Scratch memory for pictures resampled before they are blended.
+    std::vector<uint32_t>* samples = nullptr;
     RenderStats* stats = nullptr;
 };
 

@@ -235,6 +235,9 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
         { 200, 1.1f, 0.8f, { 90.6f, 70.2f }, 255, { 255, 60, 10 }, BlendMode::Additive, true },
         { 0, 1, 1, { 40.5f, 30.25f }, 150, Color3B::white(), BlendMode::Normal, false },
         { 90, -1, 1, { 100.5f, 60.5f }, 255, { 10, 200, 250 }, BlendMode::Normal, false },
+        // Upright and added: resampled on its own first, then added.
+        { 0, 1.7f, 2.3f, { 66.37f, 51.81f }, 190, { 250, 90, 40 }, BlendMode::Additive, false },
+        { 0, 3.2f, 3.2f, { 55.5f, 44.2f }, 255, Color3B::white(), BlendMode::Additive, true },
         { 7, 1, 1, { -5.5f, 119.3f }, 230, Color3B::white(), BlendMode::Normal, false },
     };
     RefPtr<Node> backdrop = Sprite::createWithTexture(patternTexture(kWidth, kHeight, 30, false));
