@@ -101,10 +101,32 @@ bool Texture::updateArea(const Image& image, int firstColumn, int firstRow, int 
     if (image.isEmpty() || image.getWidth() != width_ || image.getHeight() != height_ || pixels_.empty()) {
         return false;
     }
-    const bool convertedOpaque = convertArea(image, firstColumn, firstRow, lastColumn, lastRow);
-    // As initWithChangedArea, with the whole look only when the area alone leaves it open.
-    opaque_ = convertedOpaque
-        && (opaque_ || std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; }));
+    opaque_ = stillOpaque(convertArea(image, firstColumn, firstRow, lastColumn, lastRow));
+    pixelsChangedWithin({ firstColumn, firstRow, lastColumn + 1, lastRow + 1 });
+    return true;
+}
+
+bool Texture::updateRows(const Image& image, int firstRow, std::span<const ColumnRange> rows)
+{
+    if (image.isEmpty() || image.getWidth() != width_ || image.getHeight() != height_ || pixels_.empty()) {
+        return false;
+    }
+    bool convertedOpaque = true;
+    PixelBox area;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const int64_t row = int64_t(firstRow) + int64_t(index);
+        convertedOpaque = convertRow(image, row, rows[index]) && convertedOpaque;
+        if (row >= 0 && row < height_) {
+            area = area.unionWith({ rows[index].first, int(row), rows[index].last + 1, int(row) + 1 });
+        }
+    }
+    opaque_ = stillOpaque(convertedOpaque);
+    pixelsChangedWithin(area.intersection({ 0, 0, width_, height_ }));
+    return true;
+}
+
+void Texture::pixelsChangedWithin(const PixelBox& area)
+{
     const uint64_t before = pixelsId_;
     std::vector<AreaChange> changes = std::move(areaChanges_);
     pixelsChanged();
@@ -113,25 +135,35 @@ bool Texture::updateArea(const Image& image, int firstColumn, int firstRow, int 
     if (changes.size() == kRemembered) {
         changes.erase(changes.begin());
     }
-    changes.push_back({ before, PixelBox { firstColumn, firstRow, lastColumn + 1, lastRow + 1 } });
+    changes.push_back({ before, area });
     areaChanges_ = std::move(changes);
-    return true;
+}
+
+bool Texture::stillOpaque(bool convertedOpaque) const
+{
+    // As initWithChangedArea, with the whole look only when the converted words alone leave it open.
+    return convertedOpaque
+        && (opaque_ || std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; }));
 }
 
 bool Texture::convertArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
-    firstColumn = std::max(firstColumn, 0);
-    lastColumn = std::min(lastColumn, width_ - 1);
     bool convertedOpaque = true;
-    if (firstColumn <= lastColumn) {
-        const auto columns = std::size_t(lastColumn - firstColumn + 1);
-        for (int row = std::max(firstRow, 0); row <= std::min(lastRow, height_ - 1); ++row) {
-            const std::size_t first = std::size_t(row) * std::size_t(width_) + std::size_t(firstColumn);
-            convertedOpaque
-                = premultiplyRgba(image.getData() + first * 4, columns, pixels_.data() + first) && convertedOpaque;
-        }
+    for (int64_t row = std::max(firstRow, 0); row <= std::min(lastRow, height_ - 1); ++row) {
+        convertedOpaque = convertRow(image, row, { firstColumn, lastColumn }) && convertedOpaque;
     }
     return convertedOpaque;
+}
+
+bool Texture::convertRow(const Image& image, int64_t row, ColumnRange columns)
+{
+    const int first = std::max(columns.first, 0);
+    const int last = std::min(columns.last, width_ - 1);
+    if (row < 0 || row >= height_ || first > last) {
+        return true;
+    }
+    const std::size_t offset = std::size_t(row) * std::size_t(width_) + std::size_t(first);
+    return premultiplyRgba(image.getData() + offset * 4, std::size_t(last - first + 1), pixels_.data() + offset);
 }
 
 bool Texture::initWithChangedArea(

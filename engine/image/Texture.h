@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ typedef union pixman_image pixman_image_t;
 namespace engine {
 
 class Image;
+
+/// Columns first..last of one row of pixels, both inclusive; none when first is past last.
+struct ColumnRange {
+    int first = 0;
+    int last = -1;
+};
 
 /// A whole picture's premultiplied ARGB32 words, rows from the top, as a texture keeps them.
 struct TexturePixels {
@@ -45,10 +52,13 @@ public:
     static Texture* createWithChangedArea(
         const Image& image, const Texture& previous, int firstColumn, int firstRow, int lastColumn, int lastRow);
 
-    /// Converts columns firstColumn..lastColumn of rows firstRow..lastRow of the image (rows from the top, inclusive)
-    /// into this texture's own pixels, which must be an earlier state of the same image, of the same size; the rest
-    /// stays. The pixels get a new id, as a new texture's would. For a painted layer whose texture nothing else
-    /// shows: a tick hands over only the rectangle it changed. False, nothing changed, when the sizes differ.
+    /// Converts, in each row firstRow + i of the image (rows from the top), the columns rows[i] into this texture's
+    /// own pixels, which must be an earlier state of the same image, of the same size; the rest stays, and rows or
+    /// columns outside the picture are left out. The pixels get a new id, as a new texture's would. For a painted
+    /// layer whose texture nothing else shows: a tick hands over only the pixels it changed, row by row, since a
+    /// stroke's rows are a narrow part of the box around them. False, nothing changed, when the sizes differ.
+    bool updateRows(const Image& image, int firstRow, std::span<const ColumnRange> rows);
+    /// The same for columns firstColumn..lastColumn of rows firstRow..lastRow (inclusive): a rectangle changed.
     bool updateArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
 
     /// A transparent texture for a render texture to draw into, handed to the autorelease pool; null unless both
@@ -72,7 +82,7 @@ public:
     /// texture, so a renderer can tell a picture it drew before by this number alone.
     uint64_t getPixelsId() const { return pixelsId_; }
     /// Whether the pixels named `pixelsId` became the present ones by changes inside `area` alone (pixels, y down:
-    /// the bounds of the last few updateArea calls), so a renderer that showed them redraws only where it shows the
+    /// the bounds of the last few in-place updates), so a renderer that showed them redraws only where it shows the
     /// area. False when that is not known.
     bool changedOnlyWithin(uint64_t pixelsId, PixelBox& area) const;
 
@@ -133,6 +143,12 @@ private:
     void releaseImages();
     /// Converts the area of the image into pixels_ (same size); whether every converted word is opaque.
     bool convertArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
+    /// The same for the columns of one row; true when none of them lies in the picture.
+    bool convertRow(const Image& image, int64_t row, ColumnRange columns);
+    /// After converting into pixels_ in place: whether they are all opaque now, given whether the converted were.
+    bool stillOpaque(bool convertedOpaque) const;
+    /// pixelsChanged, remembering that the new pixels differ from the old only within `area`.
+    void pixelsChangedWithin(const PixelBox& area);
     bool wrapPixels();
 
     int width_ = 0;
@@ -145,7 +161,7 @@ private:
     mutable std::vector<TintedCopy> tinted_;
     mutable std::vector<KeptScaledCopy> scaled_;
     mutable uint64_t pixelsId_ = 0;
-    /// The last updateArea calls, newest last: the pixel id each started from and the area it changed.
+    /// The last in-place updates, newest last: the pixel id each started from and the area it changed.
     struct AreaChange {
         uint64_t fromPixelsId = 0;
         PixelBox area;

@@ -8,7 +8,7 @@
 /// The one paint manager of a scene: rooms set up a stroke on a layer sprite, feed the finger's positions in that
 /// sprite's node space, and every 0.05 s it paints up to 100 queued brush rectangles (50 for the cover kind) and
 /// puts the canvas on the sprite. Canvases live as long as the manager, which lives as long as its scene.
-class DrawImageManager : public DrawCopyManager {
+class DrawImageManager final : public DrawCopyManager {
 public:
     /// The running scene's manager, made on first use and added to that scene at z-order 1000 (the scene owns it).
     static DrawImageManager* getInstance();

@@ -3,6 +3,7 @@
 #include "engine/image/Texture.h"
 
 #include <cassert>
+#include <climits>
 
 namespace {
 
@@ -33,7 +34,23 @@ engine::Image* findOrLoad(std::vector<DrawImageIcon>& cache, const std::string& 
 void DrawManager::setRadius(int value)
 {
     assert(value > 0 && "a brush radius is at least one pixel");
+    if (value == Radius) {
+        return;
+    }
     Radius = value;
+    const int64_t radius = value;
+    circleReach.resize(std::size_t(std::max(value, 1)));
+    for (int64_t dy = 0; dy < radius; ++dy) {
+        const int64_t room = radius * radius - dy * dy;
+        auto span = int64_t(std::sqrt(double(room - 1)));
+        while (span * span >= room) {
+            --span;
+        }
+        while ((span + 1) * (span + 1) < room) {
+            ++span;
+        }
+        circleReach[std::size_t(dy)] = span;
+    }
 }
 
 engine::Image* DrawManager::getInitImageIcon(const std::string& name)
@@ -78,50 +95,52 @@ void DrawManager::addSpriteTexture()
         return;
     }
     // The canvas changes only through the painters and clearDrawImage, so while the sprite shows the last texture
-    // made from it, that texture differs from the canvas only in the rows written since. Converting just those keeps
+    // made from it, that texture differs from the canvas only in the pixels written since. Converting just those keeps
     // a tick's cost near the bytes it paints rather than the whole canvas.
     engine::Texture* shown = drawSprite->getTexture();
-    const Area& area = writtenSinceRefresh;
     const bool showsLastRefresh = shown && InitImage == refreshedCanvas && shown->getPixelsId() == refreshedPixelsId;
+    const int firstRow = firstWrittenRow <= lastWrittenRow ? int(firstWrittenRow) : 0;
+    const auto rows
+        = std::span<const engine::ColumnRange>(writtenColumns)
+              .subspan(std::size_t(firstRow), std::size_t(std::max<int64_t>(lastWrittenRow - firstRow + 1, 0)));
     // A texture only this sprite holds takes the rows in place: no new texture, no copy of the rest.
-    if (showsLastRefresh && shown->getReferenceCount() == 1
-        && shown->updateArea(
-            *InitImage, int(area.firstColumn), int(area.firstRow), int(area.lastColumn), int(area.lastRow))) {
-        refreshedPixelsId = shown->getPixelsId();
-        writtenSinceRefresh = {};
+    if (showsLastRefresh && shown->getReferenceCount() == 1 && shown->updateRows(*InitImage, firstRow, rows)) {
+        startNotingWrites(shown->getPixelsId());
         return;
     }
-    engine::Texture* texture = showsLastRefresh ? engine::Texture::createWithChangedArea(*InitImage, *shown,
-                                   int(area.firstColumn), int(area.firstRow), int(area.lastColumn), int(area.lastRow))
-                                                : engine::Texture::createWithImage(*InitImage);
+    engine::Texture* texture = nullptr;
+    if (showsLastRefresh) {
+        engine::ColumnRange columns { INT_MAX, -1 };
+        for (const engine::ColumnRange& row : rows) {
+            if (row.first <= row.last) {
+                columns = { std::min(columns.first, row.first), std::max(columns.last, row.last) };
+            }
+        }
+        texture = engine::Texture::createWithChangedArea(
+            *InitImage, *shown, columns.first, firstRow, columns.last, int(lastWrittenRow));
+    } else {
+        texture = engine::Texture::createWithImage(*InitImage);
+    }
     if (texture) {
         drawSprite->setTexture(texture);
         refreshedCanvas = InitImage;
-        refreshedPixelsId = texture->getPixelsId();
-        writtenSinceRefresh = {};
+        startNotingWrites(texture->getPixelsId());
     }
 }
 
-void DrawManager::noteWrittenArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow)
+void DrawManager::startNotingWrites(uint64_t pixelsId)
 {
-    if (InitImage == refreshedCanvas) {
-        writtenSinceRefresh.add({ firstColumn, firstRow, lastColumn, lastRow });
+    refreshedPixelsId = pixelsId;
+    const auto height = std::size_t(refreshedCanvas->getHeight());
+    if (writtenColumns.size() != height) {
+        writtenColumns.assign(height, {});
+    } else {
+        for (int64_t row = firstWrittenRow; row <= lastWrittenRow; ++row) {
+            writtenColumns[std::size_t(row)] = {};
+        }
     }
-}
-
-void DrawManager::Area::add(const Area& other)
-{
-    if (other.isEmpty()) {
-        return;
-    }
-    if (isEmpty()) {
-        *this = other;
-        return;
-    }
-    firstColumn = std::min(firstColumn, other.firstColumn);
-    firstRow = std::min(firstRow, other.firstRow);
-    lastColumn = std::max(lastColumn, other.lastColumn);
-    lastRow = std::max(lastRow, other.lastRow);
+    firstWrittenRow = INT64_MAX;
+    lastWrittenRow = -1;
 }
 
 int64_t DrawManager::paintablePixels() const

@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/image/Image.h"
+#include "engine/image/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "game/paint/DrawImageIcon.h"
@@ -116,27 +117,35 @@ private:
     /// Joins the batch's touching fill-in bands and each row's touching spans, then calls paint(span) for each joined
     /// span: for painters whose result does not depend on how often or in which order a pixel is painted.
     template <typename Paint> void joinAndPaint(const Paint& paint);
-    /// Canvas pixels of columns firstColumn..lastColumn in rows firstRow..lastRow (image rows, from the top) were
-    /// written: the next texture refresh converts at least that area. Nothing when a first is past its last.
-    void noteWrittenArea(int64_t firstColumn, int64_t firstRow, int64_t lastColumn, int64_t lastRow);
+    /// Canvas pixels of columns firstColumn..lastColumn of image row `row` (from the top, within the canvas) were
+    /// written: the next texture refresh converts at least those.
+    void noteWritten(int64_t row, int64_t firstColumn, int64_t lastColumn)
+    {
+        if (InitImage != refreshedCanvas || uint64_t(row) >= writtenColumns.size()) {
+            return;
+        }
+        engine::ColumnRange& columns = writtenColumns[std::size_t(row)];
+        if (columns.first > columns.last) {
+            columns = { int(firstColumn), int(lastColumn) };
+        } else {
+            columns = { std::min(columns.first, int(firstColumn)), std::max(columns.last, int(lastColumn)) };
+        }
+        firstWrittenRow = std::min(firstWrittenRow, row);
+        lastWrittenRow = std::max(lastWrittenRow, row);
+    }
+    /// Starts noting what is written into the canvas the sprite's texture was just made from.
+    void startNotingWrites(uint64_t pixelsId);
     /// How many pixels from the start of both images' data may be painted: offsets below both data lengths.
     int64_t paintablePixels() const;
 
-    /// Columns and rows (image rows, from the top) of pixels written; a first past its last while none is.
-    struct Area {
-        int64_t firstColumn = 0;
-        int64_t firstRow = 0;
-        int64_t lastColumn = -1;
-        int64_t lastRow = -1;
-
-        bool isEmpty() const { return firstColumn > lastColumn || firstRow > lastRow; }
-        void add(const Area& other);
-    };
     /// The canvas the sprite's texture was last made from, and that texture's pixels id: while the sprite still shows
-    /// it, only the canvas area written since needs converting again.
+    /// it, only the canvas pixels written since need converting again. Those are, per image row (from the top), the
+    /// columns written since, in rows firstWrittenRow..lastWrittenRow (none while the first is past the last).
     engine::Image* refreshedCanvas = nullptr;
     uint64_t refreshedPixelsId = 0;
-    Area writtenSinceRefresh;
+    std::vector<engine::ColumnRange> writtenColumns;
+    int64_t firstWrittenRow = INT64_MAX;
+    int64_t lastWrittenRow = -1;
     /// The batch with runs of fill-in bands joined into rectangles, joined spans waiting per sprite row, and the rows
     /// holding one: reused by every joined pass.
     std::vector<DrawRect> joinedRects;
@@ -148,6 +157,8 @@ private:
     engine::Image* RangeImage = nullptr;
     bool IsAuto = false;
     int Radius = 1;
+    /// circleReach[|dy|]: the widest |dx| with dx^2 + dy^2 < Radius^2, so circle rows are spans with no test per pixel.
+    std::vector<int64_t> circleReach { 0 };
     DRAWTYPE DrawType = DRAWTYPE_COPY;
 };
 
@@ -157,37 +168,28 @@ template <typename Visit> void DrawManager::forEachSpan(const std::vector<DrawRe
     const int64_t height = InitImage->getHeight();
     const int64_t pixels = paintablePixels();
     const int64_t radius = Radius;
-    // reach[|dy|]: the widest |dx| with dx^2 + dy^2 < Radius^2, so circle rows are spans with no test per pixel.
-    std::vector<int64_t> reach(static_cast<std::size_t>(radius));
-    for (int64_t dy = 0; dy < radius; ++dy) {
-        const int64_t room = radius * radius - dy * dy;
-        auto span = int64_t(std::sqrt(double(room - 1)));
-        while (span * span >= room) {
-            --span;
-        }
-        while ((span + 1) * (span + 1) < room) {
-            ++span;
-        }
-        reach[std::size_t(dy)] = span;
-    }
+    const int64_t* const reach = circleReach.data();
     // Within one rectangle every pixel is visited once and its new bytes depend on that pixel alone, so going row by
     // row from the top gives the same bytes as going column by column while touching memory in ascending order.
     // Rectangles keep batch order: a pixel under several of them is blended once per rectangle.
     for (const DrawRect& rect : rects) {
         // Row 0 lies past the data; column W would land on the next row down, at the layer's opposite edge.
-        const int64_t firstY = std::max<int64_t>(rect.minY, 1);
-        const int64_t lastY = std::min<int64_t>(rect.maxY, height);
-        for (int64_t y = lastY; y >= firstY; --y) {
-            const int64_t rowStart = width * (height - y);
-            int64_t firstX = std::max<int64_t>(rect.minX, 0);
-            int64_t lastX = std::min({ int64_t(rect.maxX), width - 1, pixels - 1 - rowStart });
+        int64_t firstY = std::max<int64_t>(rect.minY, 1);
+        int64_t lastY = std::min<int64_t>(rect.maxY, height);
+        if (rect.isCircle) {
+            firstY = std::max(firstY, rect.centerY - radius + 1);
+            lastY = std::min(lastY, rect.centerY + radius - 1);
+        }
+        const int64_t minX = std::max<int64_t>(rect.minX, 0);
+        const int64_t maxX = std::min<int64_t>(rect.maxX, width - 1);
+        int64_t rowStart = width * (height - lastY);
+        for (int64_t y = lastY; y >= firstY; --y, rowStart += width) {
+            int64_t firstX = minX;
+            int64_t lastX = std::min(maxX, pixels - 1 - rowStart);
             if (rect.isCircle) {
                 const int64_t dy = y > rect.centerY ? y - rect.centerY : rect.centerY - y;
-                if (dy >= radius) {
-                    continue;
-                }
-                firstX = std::max(firstX, rect.centerX - reach[std::size_t(dy)]);
-                lastX = std::min(lastX, rect.centerX + reach[std::size_t(dy)]);
+                firstX = std::max(firstX, rect.centerX - reach[dy]);
+                lastX = std::min(lastX, rect.centerX + reach[dy]);
             }
             if (firstX <= lastX) {
                 visit(Span { &rect, y, firstX, lastX, rowStart });
@@ -204,18 +206,15 @@ template <typename RowPainter, typename Spans> void DrawManager::paintSpans(RowP
     }
     uint8_t* const canvas = InitImage->getData();
     const uint8_t* const source = DrawImage->getData();
-    // Written pixels, in sprite rows.
-    Area written;
+    const int64_t height = InitImage->getHeight();
     spans([&](const Span& span) {
         const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
         if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
             changed = true;
-            written.add({ span.firstX, span.y, span.lastX, span.y });
+            // Sprite row y is image row height - y.
+            noteWritten(height - span.y, span.firstX, span.lastX);
         }
     });
-    // Sprite row y is image row height - y.
-    noteWrittenArea(written.firstColumn, InitImage->getHeight() - written.lastRow, written.lastColumn,
-        InitImage->getHeight() - written.firstRow);
 }
 
 template <typename RowPainter> void DrawManager::paintBatch(RowPainter&& paintRow)
@@ -285,7 +284,6 @@ template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect
     if (paintRow(rect, y, x, x, InitImage->getData() + offset, DrawImage->getData() + offset)) {
         changed = true;
         const int64_t column = pixel % InitImage->getWidth();
-        const int64_t row = pixel / InitImage->getWidth();
-        noteWrittenArea(column, row, column, row);
+        noteWritten(pixel / InitImage->getWidth(), column, column);
     }
 }
