@@ -82,7 +82,7 @@ struct TickBytes {
 };
 
 // The pixels of a batch by the painters' rules: rows 1 to H, columns 0 to W - 1, circles strictly inside the radius.
-TickBytes batchBytes(const std::deque<DrawRect>& queue, std::size_t count, const engine::Image& canvas, int radius)
+TickBytes batchBytes(const RectQueue& queue, std::size_t count, const engine::Image& canvas, int radius)
 {
     const int width = canvas.getWidth();
     const int height = canvas.getHeight();

@@ -85,17 +85,21 @@ void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
         const float dy = point.y - lastPoint.y;
         // Infinite for a vertical move; s / slope is then 0, and a move of no length gives no bands at all.
         const float slope = dy / dx;
+        // A band a pixel of the way: the bounds and the band's shape are the same for all of them.
+        const Reach bounds = pictureReach();
         if (!(std::fabs(dx) > std::fabs(dy))) {
             const StepRange steps = stepsOnPicture(lastPoint.y, dy, float(getDrawImage()->getHeight()));
+            const BandShape shape = bandShape(true);
             for (int step = steps.first; step < steps.end; ++step) {
                 const float s = dy > 0 ? float(step) : -float(step);
-                decodeLineVector({ lastPoint.x + s / slope, lastPoint.y + s }, true);
+                queueBand({ lastPoint.x + s / slope, lastPoint.y + s }, shape, bounds);
             }
         } else {
             const StepRange steps = stepsOnPicture(lastPoint.x, dx, float(getDrawImage()->getWidth()));
+            const BandShape shape = bandShape(false);
             for (int step = steps.first; step < steps.end; ++step) {
                 const float s = dx > 0 ? float(step) : -float(step);
-                decodeLineVector({ lastPoint.x + s, lastPoint.y + s * slope }, false);
+                queueBand({ lastPoint.x + s, lastPoint.y + s * slope }, shape, bounds);
             }
         }
     }
@@ -123,17 +127,18 @@ float DrawImageManager::reach() const
     return float(getRadius()) + (getDrawType() == DRAWTYPE_COPY ? kCopyBandHalfThickness : 0) + 1;
 }
 
-bool DrawImageManager::reachesPicture(const engine::Vec2& centre) const
+DrawImageManager::Reach DrawImageManager::pictureReach() const
 {
     const float margin = reach();
     const engine::Image* picture = getDrawImage();
+    // Without a picture there is nothing to judge by; the painters skip a queue without one.
     if (!picture) {
-        // Nothing to judge by; the painters skip a queue without a picture.
-        return true;
+        return { -INFINITY, INFINITY, INFINITY };
     }
-    return centre.x >= -margin && centre.y >= -margin && centre.x <= float(picture->getWidth()) + margin
-        && centre.y <= float(picture->getHeight()) + margin;
+    return { -margin, float(picture->getWidth()) + margin, float(picture->getHeight()) + margin };
 }
+
+bool DrawImageManager::reachesPicture(const engine::Vec2& centre) const { return pictureReach().contains(centre); }
 
 void DrawImageManager::onEndTouch() { touchEnded = true; }
 
@@ -150,21 +155,29 @@ void DrawImageManager::decodePointVector(const engine::Vec2& point)
         return;
     }
     const auto r = float(getRadius());
-    rectQueue.push_back({ int32_t(point.x - r), int32_t(point.x + r), int32_t(point.y - r), int32_t(point.y + r),
+    rectQueue.push({ int32_t(point.x - r), int32_t(point.x + r), int32_t(point.y - r), int32_t(point.y + r),
         int32_t(point.x), int32_t(point.y), true });
 }
 
 void DrawImageManager::decodeLineVector(const engine::Vec2& point, bool vertical)
 {
-    if (!reachesPicture(point)) {
-        return;
-    }
+    queueBand(point, bandShape(vertical), pictureReach());
+}
+
+DrawImageManager::BandShape DrawImageManager::bandShape(bool vertical) const
+{
     const float h = getDrawType() == DRAWTYPE_COPY ? kCopyBandHalfThickness : 0;
     const auto r = float(getRadius());
-    const float across = vertical ? r : h;
-    const float along = vertical ? h : r;
-    rectQueue.push_back({ int32_t(point.x - across), int32_t(point.x + across), int32_t(point.y - along),
-        int32_t(point.y + along), int32_t(point.x), int32_t(point.y), false });
+    return { vertical ? r : h, vertical ? h : r };
+}
+
+void DrawImageManager::queueBand(const engine::Vec2& point, const BandShape& shape, const Reach& bounds)
+{
+    if (!bounds.contains(point)) {
+        return;
+    }
+    rectQueue.push({ int32_t(point.x - shape.across), int32_t(point.x + shape.across), int32_t(point.y - shape.along),
+        int32_t(point.y + shape.along), int32_t(point.x), int32_t(point.y), false });
 }
 
 void DrawImageManager::update(float)
@@ -176,9 +189,7 @@ void DrawImageManager::update(float)
         return;
     }
     const std::size_t limit = getDrawType() == DRAWTYPE_COVER ? kCoverBatch : kBatch;
-    const auto count = std::ptrdiff_t(std::min(rectQueue.size(), limit));
-    rectBatch.assign(rectQueue.begin(), rectQueue.begin() + count);
-    rectQueue.erase(rectQueue.begin(), rectQueue.begin() + count);
+    rectQueue.takeFront(limit, rectBatch);
     switch (getDrawType()) {
     case DRAWTYPE_COPY:
         drawCopyData();

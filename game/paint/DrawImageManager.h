@@ -55,7 +55,22 @@ private:
     StepRange stepsOnPicture(float from, float delta, float side) const;
     /// How far outside the picture a dab's or band's centre may lie and still touch it.
     float reach() const;
+    /// The centres that touch the picture: from `low` to `right` across and from `low` to `top` up.
+    struct Reach {
+        float low, right, top;
+        bool contains(const engine::Vec2& centre) const
+        {
+            return centre.x >= low && centre.y >= low && centre.x <= right && centre.y <= top;
+        }
+    };
+    Reach pictureReach() const;
     bool reachesPicture(const engine::Vec2& centre) const;
+    /// Half a fill-in band's length across the stroke and half its thickness along it, as decodeLineVector says.
+    struct BandShape {
+        float across, along;
+    };
+    BandShape bandShape(bool vertical) const;
+    void queueBand(const engine::Vec2& point, const BandShape& shape, const Reach& bounds);
     void releaseStroke();
 
     bool touchEnded = false;

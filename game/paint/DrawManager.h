@@ -8,12 +8,12 @@
 #include "game/paint/DrawImageIcon.h"
 #include "game/paint/DrawRect.h"
 #include "game/paint/DrawType.h"
+#include "game/paint/RectQueue.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -71,7 +71,7 @@ public:
     void addSpriteTexture();
 
     /// Rectangles waiting for the tick, oldest first.
-    const std::deque<DrawRect>& getRectQueue() const { return rectQueue; }
+    const RectQueue& getRectQueue() const { return rectQueue; }
 
 protected:
     DrawManager() = default;
@@ -90,7 +90,7 @@ protected:
     template <typename RowPainter> void paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow);
 
     std::vector<DrawRect> rectBatch;
-    std::deque<DrawRect> rectQueue;
+    RectQueue rectQueue;
     std::vector<DrawImageIcon> initImageCache;
     std::vector<DrawImageIcon> drawImageCache;
     std::vector<DrawImageIcon> rangeImageCache;

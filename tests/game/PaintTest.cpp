@@ -12,7 +12,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -538,7 +537,7 @@ TEST_F(PaintTest, RowByRowPainting_GivesTheBytesOfThePixelByPixelDefinition)
             manager_->onMovedTouch(point(), true);
         }
         while (!manager_->getRectQueue().empty()) {
-            const std::deque<DrawRect>& queue = manager_->getRectQueue();
+            const RectQueue& queue = manager_->getRectQueue();
             const std::size_t count = std::min<std::size_t>(queue.size(), kind == DRAWTYPE_COVER ? 50 : 100);
             const std::vector<DrawRect> batch(queue.begin(), queue.begin() + std::ptrdiff_t(count));
             std::vector<uint8_t> expected(canvas()->getData(), canvas()->getData() + canvas()->getDataLen());
@@ -568,7 +567,7 @@ TEST_P(PaintFillIn, QueuesTheCircleThenBandsFromTheLastPoint)
     setUpStroke(8, 8, kBlank, kRed, fill.kind, 10, true);
     manager_->onBeganTouch(fill.from);
     manager_->onMovedTouch(fill.to, true);
-    const std::deque<DrawRect>& queue = manager_->getRectQueue();
+    const RectQueue& queue = manager_->getRectQueue();
     ASSERT_EQ(queue.size(), 2 + fill.bands.size());
     EXPECT_EQ(queue[1], fill.circle);
     for (std::size_t index = 0; index < fill.bands.size(); ++index) {
@@ -608,7 +607,7 @@ TEST_F(PaintTest, FillIn_StartsFromTheOldPointWhenTheLastIsNotUpdated_AndIsOffWi
     manager_->onBeganTouch({ 0, 0 });
     manager_->onMovedTouch({ 0, 2 }, false);
     manager_->onMovedTouch({ 0, 3 }, true);
-    const std::deque<DrawRect>& queue = manager_->getRectQueue();
+    const RectQueue& queue = manager_->getRectQueue();
     ASSERT_EQ(queue.size(), 1 + 3 + 4u);
     EXPECT_EQ(queue[5], flat(0, 0, 5)) << "the second move fills in from (0, 0) again";
     EXPECT_EQ(queue[7], flat(0, 2, 5));

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/paint/DrawRect.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+/// Brush rectangles waiting to be painted, oldest first. A move queues a rectangle per pixel of its way, so queueing is
+/// a store into room kept from earlier strokes; taking from the front moves a start index, and the taken room is
+/// reused once it is most of what is kept.
+class RectQueue {
+public:
+    void push(const DrawRect& rect)
+    {
+        if (end_ == room_.size()) {
+            room_.resize(std::max<std::size_t>(2 * room_.size(), kFirstRoom));
+        }
+        room_[end_++] = rect;
+    }
+    bool empty() const { return begin_ == end_; }
+    std::size_t size() const { return end_ - begin_; }
+    const DrawRect& operator[](std::size_t index) const { return room_[begin_ + index]; }
+    const DrawRect* begin() const { return room_.data() + begin_; }
+    const DrawRect* end() const { return room_.data() + end_; }
+    void clear() { begin_ = end_ = 0; }
+    /// Moves the first `count` rectangles (all, when fewer wait) into `batch`, replacing what it held.
+    void takeFront(std::size_t count, std::vector<DrawRect>& batch)
+    {
+        count = std::min(count, size());
+        batch.assign(begin(), begin() + std::ptrdiff_t(count));
+        begin_ += count;
+        if (begin_ > end_ / 2) {
+            std::copy(begin(), end(), room_.begin());
+            end_ -= begin_;
+            begin_ = 0;
+        }
+    }
+
+private:
+    static constexpr std::size_t kFirstRoom = 256;
+
+    std::vector<DrawRect> room_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
