@@ -18,7 +18,7 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
     bool opaque = true;
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes, with multiplyBytes' exact rounding: x * a + 128 stays below 2^16, and so
-    // does adding its high byte. Every painted tick converts a whole canvas, so this loop is the painting's cost.
+    // does adding its high byte. Pictures and the rows a paint tick wrote are converted here.
     const __m128i zero = _mm_setzero_si128();
     const __m128i rounding = _mm_set1_epi16(128);
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
@@ -37,33 +37,42 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
     const __m128i greenAlpha = _mm_set1_epi32(int(0xff00ff00u));
     const __m128i lowByte = _mm_set1_epi32(0xff);
     __m128i allBits = _mm_set1_epi8(-1);
-    for (; index + 4 <= count; index += 4) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * index));
+    const auto premultiplyFour = [&](std::size_t first) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + 4 * first));
         allBits = _mm_and_si128(allBits, pixels);
-        auto* out = reinterpret_cast<__m128i*>(argb + index);
+        auto* out = reinterpret_cast<__m128i*>(argb + first);
         // Pictures and paint layers are mostly clear or opaque runs, which need no multiplying: the products are
         // 0 and the bytes themselves.
         const __m128i alphas = _mm_and_si128(pixels, alphaBytes);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) {
             _mm_storeu_si128(out, zero);
-            continue;
+            return;
         }
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, alphaBytes)) == 0xffff) {
             const __m128i red = _mm_and_si128(pixels, lowByte);
             const __m128i blue = _mm_and_si128(_mm_srli_epi32(pixels, 16), lowByte);
             _mm_storeu_si128(
                 out, _mm_or_si128(_mm_and_si128(pixels, greenAlpha), _mm_or_si128(_mm_slli_epi32(red, 16), blue)));
-            continue;
+            return;
         }
         const __m128i low = premultiplyHalf(_mm_unpacklo_epi8(pixels, zero));
         const __m128i high = premultiplyHalf(_mm_unpackhi_epi8(pixels, zero));
         _mm_storeu_si128(out, _mm_packus_epi16(low, high));
+    };
+    for (; index + 4 <= count; index += 4) {
+        premultiplyFour(index);
+    }
+    // A paint tick converts short rows, where a scalar tail would cost as much as the rest: the last four pixels
+    // again instead, which writes the same words twice.
+    if (index < count && count >= 4) {
+        premultiplyFour(count - 4);
+        index = count;
     }
     // The alpha bytes are the top byte of each pixel.
     opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(allBits, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
 #elif defined(__ARM_NEON) && defined(__aarch64__)
     // Sixteen pixels at a time, split into one register per channel; the same rounding as multiplyBytes in 16-bit
-    // lanes, which x * a + 128 plus its high byte never overflows. The phone converts whole canvases as the desktop.
+    // lanes, which x * a + 128 plus its high byte never overflows.
     const uint16x8_t rounding = vdupq_n_u16(128);
     const auto narrowHalf = [&](uint16x8_t product) {
         const uint16x8_t rounded = vaddq_u16(product, rounding);
@@ -74,14 +83,22 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
             narrowHalf(vmull_u8(vget_low_u8(channel), vget_low_u8(alpha))), narrowHalf(vmull_high_u8(channel, alpha)));
     };
     uint8x16_t allAlpha = vdupq_n_u8(255);
-    for (; index + 16 <= count; index += 16) {
-        const uint8x16x4_t pixels = vld4q_u8(rgba + 4 * index);
+    const auto premultiplySixteen = [&](std::size_t first) {
+        const uint8x16x4_t pixels = vld4q_u8(rgba + 4 * first);
         const uint8x16_t alpha = pixels.val[3];
         allAlpha = vandq_u8(allAlpha, alpha);
         // B, G, R, A bytes: a little-endian 0xAARRGGBB word.
         const uint8x16x4_t words { { premultiplied(pixels.val[2], alpha), premultiplied(pixels.val[1], alpha),
             premultiplied(pixels.val[0], alpha), alpha } };
-        vst4q_u8(reinterpret_cast<uint8_t*>(argb + index), words);
+        vst4q_u8(reinterpret_cast<uint8_t*>(argb + first), words);
+    };
+    for (; index + 16 <= count; index += 16) {
+        premultiplySixteen(index);
+    }
+    // The last sixteen again rather than a scalar tail, as on SSE2.
+    if (index < count && count >= 16) {
+        premultiplySixteen(count - 16);
+        index = count;
     }
     opaque = vminvq_u8(allAlpha) == 255;
 #endif

@@ -24,6 +24,7 @@ constexpr uint32_t tintedWord(uint32_t word, uint8_t r, uint8_t g, uint8_t b)
 
 /// Straight RGBA bytes to premultiplied ARGB32 words (0xAARRGGBB in native order), `count` pixels, each channel
 /// rounded as multiplyBytes. Returns whether every pixel is opaque (alpha 255; true for none).
+/// The two buffers must not overlap.
 bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);
 
 /// The pixels of a width x height premultiplied picture that are not fully transparent, grown by one pixel on each

@@ -36,6 +36,35 @@ TEST(PixelConversion, PremultiplyRoundsEveryChannelAndAlphaPair_InWideStepsAndTa
     }
 }
 
+TEST(PixelConversion, PremultiplyMatchesTheRounding_ForEveryShortLengthAndMixOfClearOpaqueAndPartial)
+{
+    // A paint tick converts rows of a few pixels, where the last wide step overlaps the one before it. Runs of clear,
+    // opaque and partial pixels put every kind of step at every offset of the row.
+    const uint8_t alphas[] = { 0, 0, 0, 0, 255, 255, 255, 255, 255, 90, 0, 255, 1, 254, 0, 0, 0, 255, 128 };
+    for (std::size_t count = 1; count <= 40; ++count) {
+        for (std::size_t shift = 0; shift < std::size(alphas); shift += 3) {
+            std::vector<uint8_t> rgba(count * 4);
+            for (std::size_t pixel = 0; pixel < count; ++pixel) {
+                rgba[pixel * 4 + 0] = uint8_t(pixel * 31 + 7);
+                rgba[pixel * 4 + 1] = uint8_t(pixel * 17 + 200);
+                rgba[pixel * 4 + 2] = uint8_t(pixel * 5 + 99);
+                rgba[pixel * 4 + 3] = alphas[(pixel + shift) % std::size(alphas)];
+            }
+            std::vector<uint32_t> argb(count + 1, 0xdeadbeefu);
+            bool opaque = true;
+            for (std::size_t pixel = 0; pixel < count; ++pixel) {
+                opaque = opaque && rgba[pixel * 4 + 3] == 255;
+            }
+            EXPECT_EQ(premultiplyRgba(rgba.data(), count, argb.data()), opaque) << count << " pixels from " << shift;
+            for (std::size_t pixel = 0; pixel < count; ++pixel) {
+                ASSERT_EQ(argb[pixel], expectedWord(&rgba[pixel * 4]))
+                    << "pixel " << pixel << " of " << count << " from " << shift;
+            }
+            EXPECT_EQ(argb[count], 0xdeadbeefu) << "nothing written past the last of " << count;
+        }
+    }
+}
+
 TEST(PixelConversion, PremultiplyTellsOpaque_OnlyWhenEveryAlphaIs255)
 {
     struct Case {
