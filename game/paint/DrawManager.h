@@ -146,11 +146,19 @@ private:
     std::vector<engine::ColumnRange> writtenColumns;
     int64_t firstWrittenRow = INT64_MAX;
     int64_t lastWrittenRow = -1;
-    /// The batch with runs of fill-in bands joined into rectangles, joined spans waiting per sprite row, and the rows
-    /// holding one: reused by every joined pass.
+    /// The batch with runs of fill-in bands joined into rectangles, joined spans waiting per sprite row, the rows
+    /// holding some and spans set aside: reused by every joined pass.
     std::vector<DrawRect> joinedRects;
-    std::vector<Span> waitingSpans;
-    std::vector<int64_t> waitingRows;
+    /// Up to two joined spans waiting in a sprite row, the second only with the first; a slot whose first is past its
+    /// last is free.
+    struct WaitingRow {
+        int64_t first[2] = { 0, 0 };
+        int64_t last[2] = { -1, -1 };
+        const DrawRect* rect[2] = { nullptr, nullptr };
+    };
+    std::vector<WaitingRow> waitingRows;
+    std::vector<int64_t> rowsWaiting;
+    std::vector<Span> setAsideSpans;
 
     engine::Image* InitImage = nullptr;
     engine::Image* DrawImage = nullptr;
@@ -249,25 +257,53 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
             joinedRects.push_back(rect);
         }
     }
-    // One waiting span per row: a span that overlaps or touches it joins it, any other paints it and takes its place.
-    waitingSpans.resize(std::size_t(InitImage->getHeight()) + 1, Span { nullptr, 0, 0, -1, 0 });
-    waitingRows.clear();
+    // Two waiting spans per row: a span that overlaps or touches one joins it (and the two join when they meet then),
+    // any other takes a free one or sets the second aside to be painted. One would not do: the circle at a move's end
+    // comes before the bands leading to it, so a row often sees two pieces before the one that joins them.
+    const int64_t width = InitImage->getWidth();
+    const int64_t height = InitImage->getHeight();
+    waitingRows.resize(std::size_t(height) + 1);
+    rowsWaiting.clear();
+    setAsideSpans.clear();
     forEachSpan(joinedRects, [&](const Span& span) {
-        Span& waiting = waitingSpans[std::size_t(span.y)];
-        if (!waiting.rect) {
-            waiting = span;
-            waitingRows.push_back(span.y);
-        } else if (span.firstX <= waiting.lastX + 1 && span.lastX + 1 >= waiting.firstX) {
-            waiting.firstX = std::min(waiting.firstX, span.firstX);
-            waiting.lastX = std::max(waiting.lastX, span.lastX);
+        WaitingRow& row = waitingRows[std::size_t(span.y)];
+        const auto meets = [&](int slot) {
+            return row.last[slot] >= row.first[slot] && span.firstX <= row.last[slot] + 1
+                && span.lastX + 1 >= row.first[slot];
+        };
+        const int slot = meets(0) ? 0 : meets(1) ? 1 : -1;
+        if (slot >= 0) {
+            row.first[slot] = std::min(row.first[slot], span.firstX);
+            row.last[slot] = std::max(row.last[slot], span.lastX);
+            const int other = 1 - slot;
+            if (row.last[other] >= row.first[other] && row.first[other] <= row.last[slot] + 1
+                && row.last[other] + 1 >= row.first[slot]) {
+                row.first[0] = std::min(row.first[0], row.first[1]);
+                row.last[0] = std::max(row.last[0], row.last[1]);
+                row.first[1] = 0;
+                row.last[1] = -1;
+            }
+        } else if (row.last[0] < row.first[0]) {
+            row = { { span.firstX, 0 }, { span.lastX, -1 }, { span.rect, nullptr } };
+            rowsWaiting.push_back(span.y);
         } else {
-            paint(waiting);
-            waiting = span;
+            if (row.last[1] >= row.first[1]) {
+                setAsideSpans.push_back({ row.rect[1], span.y, row.first[1], row.last[1], span.rowStart });
+            }
+            row.first[1] = span.firstX;
+            row.last[1] = span.lastX;
+            row.rect[1] = span.rect;
         }
     });
-    for (const int64_t y : waitingRows) {
-        paint(waitingSpans[std::size_t(y)]);
-        waitingSpans[std::size_t(y)].rect = nullptr;
+    for (const Span& span : setAsideSpans) {
+        paint(span);
+    }
+    for (const int64_t y : rowsWaiting) {
+        WaitingRow& row = waitingRows[std::size_t(y)];
+        for (int slot = 0; slot < 2 && row.last[slot] >= row.first[slot]; ++slot) {
+            paint(Span { row.rect[slot], y, row.first[slot], row.last[slot], width * (height - y) });
+        }
+        row = {};
     }
 }
 
