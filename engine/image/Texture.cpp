@@ -139,10 +139,42 @@ void Texture::pixelsChangedWithin(const PixelBox& area)
     areaChanges_ = std::move(changes);
 }
 
-bool Texture::stillOpaque(bool convertedOpaque) const
+bool Texture::copyRuns(std::span<const uint32_t> words, bool opaque, std::span<const PixelRun> runs)
 {
-    // As initWithChangedArea, with the whole look only when the converted words alone leave it open.
-    return convertedOpaque
+    if (pixels_.empty() || words.data() == pixels_.data()) {
+        return false;
+    }
+    const std::size_t limit = std::min(pixels_.size(), words.size());
+    bool copiedOpaque = true;
+    PixelBox area;
+    for (const PixelRun& run : runs) {
+        if (run.offset >= limit) {
+            continue;
+        }
+        const std::size_t count = std::min(run.count, limit - run.offset);
+        const auto from = words.begin() + std::ptrdiff_t(run.offset);
+        const auto to = from + std::ptrdiff_t(count);
+        std::copy(from, to, pixels_.begin() + std::ptrdiff_t(run.offset));
+        const auto width = std::size_t(width_);
+        const auto firstRow = int(run.offset / width);
+        const auto lastRow = int((run.offset + count - 1) / width);
+        area = area.unionWith(firstRow == lastRow ? PixelBox { int(run.offset % width), firstRow,
+                                  int((run.offset + count - 1) % width) + 1, firstRow + 1 }
+                                                  : PixelBox { 0, firstRow, width_, lastRow + 1 });
+        // Only an opaque texture needs to know (any other looks at all its words); an opaque source's words are.
+        if (opaque_ && !opaque) {
+            copiedOpaque = copiedOpaque && std::all_of(from, to, [](uint32_t word) { return word >= 0xff000000u; });
+        }
+    }
+    opaque_ = stillOpaque(copiedOpaque);
+    pixelsChangedWithin(area);
+    return true;
+}
+
+bool Texture::stillOpaque(bool changedOpaque) const
+{
+    // As initWithChangedArea, with the whole look only when the changed words alone leave it open.
+    return changedOpaque
         && (opaque_ || std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t word) { return word >= 0xff000000u; }));
 }
 

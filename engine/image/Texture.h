@@ -7,6 +7,7 @@
 #include "engine/base/Vec2.h"
 #include "engine/image/PixelConversion.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,6 +24,12 @@ class Image;
 struct ColumnRange {
     int first = 0;
     int last = -1;
+};
+
+/// `count` pixels from pixel `offset` on, counting along the rows from the top-left.
+struct PixelRun {
+    std::size_t offset = 0;
+    std::size_t count = 0;
 };
 
 /// A whole picture's premultiplied ARGB32 words, rows from the top, as a texture keeps them.
@@ -60,6 +67,11 @@ public:
     bool updateRows(const Image& image, int firstRow, std::span<const ColumnRange> rows);
     /// The same for columns firstColumn..lastColumn of rows firstRow..lastRow (inclusive): a rectangle changed.
     bool updateArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
+    /// Copies the runs of premultiplied `words` (a picture's, rows from the top; `opaque` when every one is) into this
+    /// texture's own at the same offsets, cut short at the end of either: for a layer whose painted pixels are another
+    /// picture's, a copy instead of a conversion. The pixels get a new id. False, nothing changed, when this texture
+    /// is empty or the words are its own.
+    bool copyRuns(std::span<const uint32_t> words, bool opaque, std::span<const PixelRun> runs);
 
     /// A transparent texture for a render texture to draw into, handed to the autorelease pool; null unless both
     /// sides are positive.
@@ -145,8 +157,8 @@ private:
     bool convertArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
     /// The same for the columns of one row; true when none of them lies in the picture.
     bool convertRow(const Image& image, int64_t row, ColumnRange columns);
-    /// After converting into pixels_ in place: whether they are all opaque now, given whether the converted were.
-    bool stillOpaque(bool convertedOpaque) const;
+    /// After changing pixels_ in place: whether they are all opaque now, given whether the changed words are.
+    bool stillOpaque(bool changedOpaque) const;
     /// pixelsChanged, remembering that the new pixels differ from the old only within `area`.
     void pixelsChangedWithin(const PixelBox& area);
     bool wrapPixels();

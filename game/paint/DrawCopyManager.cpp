@@ -30,6 +30,14 @@ struct CopyRow {
 } // namespace
 
 // A copied pixel ends the same however often it is copied, so overlapping brushes are copied once.
-void DrawCopyManager::drawCopyData() { paintJoinedBatch(CopyRow { *this }); }
+void DrawCopyManager::drawCopyData()
+{
+    // Without a range image every span is copied whole, so the texture can take the draw image's own words.
+    if (!getRangeImage()) {
+        beginCopyingPass();
+    }
+    paintJoinedBatch(CopyRow { *this });
+    endCopyingPass();
+}
 
 void DrawCopyManager::onDrawCopyImage(int x, int y) { paintPixel({}, x, y, CopyRow { *this }); }

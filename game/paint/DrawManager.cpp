@@ -1,5 +1,6 @@
 #include "game/paint/DrawManager.h"
 
+#include "engine/image/PixelConversion.h"
 #include "engine/image/Texture.h"
 
 #include <cassert>
@@ -103,8 +104,12 @@ void DrawManager::addSpriteTexture()
     const auto rows
         = std::span<const engine::ColumnRange>(writtenColumns)
               .subspan(std::size_t(firstRow), std::size_t(std::max<int64_t>(lastWrittenRow - firstRow + 1, 0)));
-    // A texture only this sprite holds takes the rows in place: no new texture, no copy of the rest.
-    if (showsLastRefresh && shown->getReferenceCount() == 1 && shown->updateRows(*InitImage, firstRow, rows)) {
+    // A texture only this sprite holds takes the rows in place: no new texture, no copy of the rest. Where only
+    // copies from the draw image were written, its words are copied instead of converting the canvas again.
+    const bool copyWords = onlyCopiedSinceRefresh && !drawWords.empty() && !copiedRuns.empty();
+    if (showsLastRefresh && shown->getReferenceCount() == 1
+        && (copyWords ? shown->copyRuns(drawWords, drawWordsOpaque, copiedRuns)
+                      : shown->updateRows(*InitImage, firstRow, rows))) {
         startNotingWrites(shown->getPixelsId());
         return;
     }
@@ -141,6 +146,21 @@ void DrawManager::startNotingWrites(uint64_t pixelsId)
     }
     firstWrittenRow = INT64_MAX;
     lastWrittenRow = -1;
+    copiedRuns.clear();
+    onlyCopiedSinceRefresh = true;
+}
+
+bool DrawManager::beginCopyingPass()
+{
+    if (!DrawImage || DrawImage == InitImage || DrawImage->isEmpty()) {
+        return false;
+    }
+    if (drawWords.empty()) {
+        drawWords.resize(DrawImage->getDataLen() / 4);
+        drawWordsOpaque = engine::premultiplyRgba(DrawImage->getData(), drawWords.size(), drawWords.data());
+    }
+    copyingPass = true;
+    return true;
 }
 
 int64_t DrawManager::paintablePixels() const

@@ -28,7 +28,13 @@ public:
     virtual void setInitImage(engine::Image* value) { InitImage = value; }
     /// The picture paint is taken from; owned by the draw-image cache. Null while no stroke is set up.
     virtual engine::Image* getDrawImage() const { return DrawImage; }
-    virtual void setDrawImage(engine::Image* value) { DrawImage = value; }
+    virtual void setDrawImage(engine::Image* value)
+    {
+        if (value != DrawImage) {
+            drawWords.clear();
+        }
+        DrawImage = value;
+    }
     /// The stencil (alpha 0: copy and cover leave the canvas alone); owned by the range-image cache, null for none.
     virtual engine::Image* getRangeImage() const { return RangeImage; }
     virtual void setRangeImage(engine::Image* value) { RangeImage = value; }
@@ -86,6 +92,12 @@ protected:
     /// (copying): overlapping spans of one row are joined first, so a pixel under many brushes is painted once.
     /// paintRow then gets the rectangle of the first span of each joined run.
     template <typename RowPainter> void paintJoinedBatch(RowPainter&& paintRow);
+    /// Starts a pass whose painter copies every pixel of each span it is given from the draw image, unchanged: the
+    /// texture refresh then copies the draw image's premultiplied words rather than converting the canvas. Those
+    /// words are made on the first such pass of a draw image. False, an ordinary pass, when the draw image is the
+    /// canvas or empty.
+    bool beginCopyingPass();
+    void endCopyingPass() { copyingPass = false; }
     /// The same for the single pixel (x, y) of `rect`, if its offset lies in both images; only sets the flag.
     template <typename RowPainter> void paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow);
 
@@ -118,11 +130,16 @@ private:
     /// span: for painters whose result does not depend on how often or in which order a pixel is painted.
     template <typename Paint> void joinAndPaint(const Paint& paint);
     /// Canvas pixels of columns firstColumn..lastColumn of image row `row` (from the top, within the canvas) were
-    /// written: the next texture refresh converts at least those.
-    void noteWritten(int64_t row, int64_t firstColumn, int64_t lastColumn)
+    /// written: the next texture refresh converts at least those. `pixel` is the offset of the first.
+    void noteWritten(int64_t row, int64_t firstColumn, int64_t lastColumn, int64_t pixel)
     {
         if (InitImage != refreshedCanvas || uint64_t(row) >= writtenColumns.size()) {
             return;
+        }
+        if (copyingPass) {
+            copiedRuns.push_back({ std::size_t(pixel), std::size_t(lastColumn - firstColumn + 1) });
+        } else {
+            onlyCopiedSinceRefresh = false;
         }
         engine::ColumnRange& columns = writtenColumns[std::size_t(row)];
         if (columns.first > columns.last) {
@@ -146,6 +163,13 @@ private:
     std::vector<engine::ColumnRange> writtenColumns;
     int64_t firstWrittenRow = INT64_MAX;
     int64_t lastWrittenRow = -1;
+    /// The draw image's words as a texture's, the runs copied from it since the refresh, and whether nothing else was
+    /// written since (then the runs alone bring the texture up to date); see beginCopyingPass.
+    std::vector<uint32_t> drawWords;
+    bool drawWordsOpaque = false;
+    bool copyingPass = false;
+    std::vector<engine::PixelRun> copiedRuns;
+    bool onlyCopiedSinceRefresh = true;
     /// The batch with runs of fill-in bands joined into rectangles, joined spans waiting per sprite row, the rows
     /// holding some and spans set aside: reused by every joined pass.
     std::vector<DrawRect> joinedRects;
@@ -215,12 +239,16 @@ template <typename RowPainter, typename Spans> void DrawManager::paintSpans(RowP
     uint8_t* const canvas = InitImage->getData();
     const uint8_t* const source = DrawImage->getData();
     const int64_t height = InitImage->getHeight();
+    // Runs copied in an earlier pass whose refresh did not happen may come from another draw image.
+    if (firstWrittenRow <= lastWrittenRow) {
+        onlyCopiedSinceRefresh = false;
+    }
     spans([&](const Span& span) {
         const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
         if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
             changed = true;
             // Sprite row y is image row height - y.
-            noteWritten(height - span.y, span.firstX, span.lastX);
+            noteWritten(height - span.y, span.firstX, span.lastX, span.rowStart + span.firstX);
         }
     });
 }
@@ -271,8 +299,8 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
             return row.last[slot] >= row.first[slot] && span.firstX <= row.last[slot] + 1
                 && span.lastX + 1 >= row.first[slot];
         };
-        const int slot = meets(0) ? 0 : meets(1) ? 1 : -1;
-        if (slot >= 0) {
+        // The span grows `slot`, which then takes in the other slot when the two meet.
+        const auto grow = [&](int slot) {
             row.first[slot] = std::min(row.first[slot], span.firstX);
             row.last[slot] = std::max(row.last[slot], span.lastX);
             const int other = 1 - slot;
@@ -283,6 +311,11 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
                 row.first[1] = 0;
                 row.last[1] = -1;
             }
+        };
+        if (meets(0)) {
+            grow(0);
+        } else if (meets(1)) {
+            grow(1);
         } else if (row.last[0] < row.first[0]) {
             row = { { span.firstX, 0 }, { span.lastX, -1 }, { span.rect, nullptr } };
             rowsWaiting.push_back(span.y);
@@ -320,6 +353,6 @@ template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect
     if (paintRow(rect, y, x, x, InitImage->getData() + offset, DrawImage->getData() + offset)) {
         changed = true;
         const int64_t column = pixel % InitImage->getWidth();
-        noteWritten(pixel / InitImage->getWidth(), column, column);
+        noteWritten(pixel / InitImage->getWidth(), column, column, pixel);
     }
 }
