@@ -119,6 +119,79 @@ TEST(ImageTexture, ChangedAreaConvertsLikeAFreshTexture_WhateverTheAreaAndOpacit
     EXPECT_EQ(whole->getPixels()[5], Texture::createWithImage(*narrow)->getPixels()[5]);
 }
 
+TEST(ImageTexture, UpdatedRowsAndCopiedRunsGiveAFreshTexturesWords_AndOpacity_InPlace)
+{
+    constexpr int kWidth = 6;
+    constexpr int kHeight = 4;
+    const auto picture = [](uint8_t alpha) {
+        std::vector<uint8_t> rgba;
+        for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+            rgba.insert(rgba.end(), { uint8_t(pixel * 37), uint8_t(pixel * 11), uint8_t(pixel * 5), alpha });
+        }
+        return imageOf(rgba, kWidth, kHeight);
+    };
+    // The rows and runs to change, rows and runs partly or wholly outside the picture among them, and the alphas.
+    struct Case {
+        const char* name;
+        uint8_t alphaBefore;
+        uint8_t alphaPainted;
+        int firstRow;
+        std::vector<engine::ColumnRange> rows;
+        std::vector<engine::PixelRun> runs;
+    };
+    const Case cases[] = {
+        { "inside", 128, 200, 1, { { 1, 3 }, { 0, 5 } }, { { 7, 3 }, { 12, 6 } } },
+        { "outside the picture", 60, 90, -1, { { 0, 2 }, { -4, 9 }, {}, { 4, 2 }, { 3, 3 }, { 0, 5 } },
+            { { 20, 9 }, { 24, 2 }, { 99, 1 } } },
+        { "opaque made see-through", 255, 254, 2, { { 2, 2 } }, { { 14, 1 } } },
+        { "opaque stays opaque", 255, 255, 0, { { 0, 5 } }, { { 0, 6 } } },
+        { "see-through made opaque", 100, 255, 0, { { 0, 5 }, { 0, 5 }, { 0, 5 }, { 0, 5 } }, { { 0, 24 } } },
+    };
+    for (const Case& sample : cases) {
+        RefPtr<Image> image = picture(sample.alphaBefore);
+        RefPtr<Image> paint = picture(sample.alphaPainted);
+        const RefPtr<Texture> paintWords = Texture::createWithImage(*paint);
+        const std::span<const uint32_t> words(paintWords->getPixels(), kWidth * kHeight);
+        RefPtr<Texture> rows = Texture::createWithImage(*image);
+        RefPtr<Texture> runs = Texture::createWithImage(*image);
+        const uint64_t before = rows->getPixelsId();
+        // Paint the image where the rows say, then where the runs say, checking the texture after each.
+        const auto paintPixel
+            = [&](std::size_t pixel) { std::copy_n(paint->getData() + 4 * pixel, 4, image->getData() + 4 * pixel); };
+        for (std::size_t index = 0; index < sample.rows.size(); ++index) {
+            const int row = sample.firstRow + int(index);
+            for (int column = std::max(sample.rows[index].first, 0);
+                 row >= 0 && row < kHeight && column <= std::min(sample.rows[index].last, kWidth - 1); ++column) {
+                paintPixel(std::size_t(row * kWidth + column));
+            }
+        }
+        ASSERT_TRUE(rows->updateRows(*image, sample.firstRow, sample.rows)) << sample.name;
+        RefPtr<Texture> fresh = Texture::createWithImage(*image);
+        EXPECT_TRUE(std::equal(fresh->getPixels(), fresh->getPixels() + kWidth * kHeight, rows->getPixels()))
+            << sample.name;
+        EXPECT_EQ(rows->isOpaque(), fresh->isOpaque()) << sample.name;
+        EXPECT_NE(rows->getPixelsId(), before) << sample.name;
+
+        image = picture(sample.alphaBefore);
+        for (const engine::PixelRun& run : sample.runs) {
+            for (std::size_t pixel = run.offset;
+                 pixel < std::min<std::size_t>(run.offset + run.count, kWidth * kHeight); ++pixel) {
+                paintPixel(pixel);
+            }
+        }
+        ASSERT_TRUE(runs->copyRuns(words, paintWords->isOpaque(), sample.runs)) << sample.name;
+        fresh = Texture::createWithImage(*image);
+        EXPECT_TRUE(std::equal(fresh->getPixels(), fresh->getPixels() + kWidth * kHeight, runs->getPixels()))
+            << sample.name;
+        EXPECT_EQ(runs->isOpaque(), fresh->isOpaque()) << sample.name;
+    }
+    // A texture of another size takes no rows; its own words are no source.
+    RefPtr<Texture> texture = Texture::createWithImage(*picture(9));
+    EXPECT_FALSE(texture->updateRows(*imageOf(std::vector<uint8_t>(4 * 2 * 3, 200), 2, 3), 0, {}));
+    const engine::PixelRun all[] = { { 0, 24 } };
+    EXPECT_FALSE(texture->copyRuns({ texture->getPixels(), kWidth * kHeight }, false, all));
+}
+
 class TextureCacheFiles : public ::testing::Test {
 protected:
     void SetUp() override

@@ -454,6 +454,36 @@ TEST_F(PaintTest, TextureRefresh_ShowsTheWholeCanvas_AcrossLayersAndResets)
     EXPECT_TRUE(otherLayer->getTexture()->isOpaque());
 }
 
+TEST_F(PaintTest, TextureRefresh_ShowsTheCanvas_WhenCopyTicksMeetOtherKindsAndTheOpacityChanges)
+{
+    // A plain copy tick hands the texture the paint picture's own words; any other write in between must not be lost
+    // by that, nor the opacity the words bring.
+    setUpStroke(24, 20, { 0, 0, 255, 255 }, { 10, 200, 30, 90 }, DRAWTYPE_COPY, 5, true);
+    writePicture("stencil.png", 24, 20, [](int column, int) {
+        return Rgba { 0, 0, 0, uint8_t(column < 12 ? 255 : 0) };
+    });
+    // The first tick shows the whole opaque canvas, the next ones only what they change.
+    manager_->onBeganTouch({ 12, 10 });
+    ticks(1);
+    expectShows(sprite_, canvas());
+    const auto tick = [this](const char* range, DRAWTYPE kind, Vec2 from, Vec2 to) {
+        manager_->addDrawImage(sprite_, "canvas.png", "paint.png", range, kind, 5, true);
+        manager_->onBeganTouch(from);
+        manager_->onMovedTouch(to, true);
+        ticks(1);
+        expectShows(sprite_, canvas());
+    };
+    // A pixel copied on its own, before a copy tick far from it.
+    manager_->onDrawCopyImage(0, 1);
+    tick("", DRAWTYPE_COPY, { 20, 18 }, { 22, 19 });
+    tick("", DRAWTYPE_COPY, { 2, 2 }, { 20, 4 });
+    tick("stencil.png", DRAWTYPE_COPY, { 2, 15 }, { 22, 15 });
+    tick("", DRAWTYPE_COVER, { 4, 8 }, { 8, 12 });
+    tick("", DRAWTYPE_COPY, { 6, 6 }, { 18, 18 });
+    tick("", DRAWTYPE_CLEAR, { 20, 2 }, { 3, 17 });
+    EXPECT_FALSE(sprite_->getTexture()->isOpaque());
+}
+
 // The painters pixel by pixel, as defined: rectangles in batch order, x outer, y inner, every offset on the canvas's
 // size (all three pictures share it here). Columns stop short of W.
 void paintByDefinition(std::vector<uint8_t>& canvas, const std::vector<uint8_t>& draw,
