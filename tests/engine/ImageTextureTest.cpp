@@ -166,7 +166,17 @@ TEST(ImageTexture, UpdatedRowsAndCopiedRunsGiveAFreshTexturesWords_AndOpacity_In
             }
         }
         ASSERT_TRUE(rows->updateRows(*image, sample.firstRow, sample.rows)) << sample.name;
+        engine::PixelBox rowsArea;
+        ASSERT_TRUE(rows->changedOnlyWithin(before, rowsArea)) << sample.name;
         RefPtr<Texture> fresh = Texture::createWithImage(*image);
+        const RefPtr<Texture> old = Texture::createWithImage(*picture(sample.alphaBefore));
+        for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+            if (old->getPixels()[pixel] != fresh->getPixels()[pixel]) {
+                EXPECT_TRUE(
+                    rowsArea.contains({ pixel % kWidth, pixel / kWidth, pixel % kWidth + 1, pixel / kWidth + 1 }))
+                    << sample.name << " pixel " << pixel;
+            }
+        }
         EXPECT_TRUE(std::equal(fresh->getPixels(), fresh->getPixels() + kWidth * kHeight, rows->getPixels()))
             << sample.name;
         EXPECT_EQ(rows->isOpaque(), fresh->isOpaque()) << sample.name;
@@ -179,7 +189,18 @@ TEST(ImageTexture, UpdatedRowsAndCopiedRunsGiveAFreshTexturesWords_AndOpacity_In
                 paintPixel(pixel);
             }
         }
+        const std::vector<uint32_t> unchanged(runs->getPixels(), runs->getPixels() + kWidth * kHeight);
+        const uint64_t runsBefore = runs->getPixelsId();
         ASSERT_TRUE(runs->copyRuns(words, paintWords->isOpaque(), sample.runs)) << sample.name;
+        // The renderer redraws only the area the texture says changed.
+        engine::PixelBox area;
+        ASSERT_TRUE(runs->changedOnlyWithin(runsBefore, area)) << sample.name;
+        for (int pixel = 0; pixel < kWidth * kHeight; ++pixel) {
+            if (unchanged[std::size_t(pixel)] != runs->getPixels()[pixel]) {
+                EXPECT_TRUE(area.contains({ pixel % kWidth, pixel / kWidth, pixel % kWidth + 1, pixel / kWidth + 1 }))
+                    << sample.name << " pixel " << pixel;
+            }
+        }
         fresh = Texture::createWithImage(*image);
         EXPECT_TRUE(std::equal(fresh->getPixels(), fresh->getPixels() + kWidth * kHeight, runs->getPixels()))
             << sample.name;
