@@ -2,6 +2,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
+#include "engine/image/TintConversion.h"
 
 #include <algorithm>
 #include <atomic>
@@ -286,9 +287,7 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
         tinted_.pop_back();
     }
     copy.pixels.resize(pixels_.size());
-    for (std::size_t index = 0; index < pixels_.size(); ++index) {
-        copy.pixels[index] = tintedWord(pixels_[index], tint.r, tint.g, tint.b);
-    }
+    tintWords(pixels_.data(), pixels_.size(), tint, copy.pixels.data());
     copy.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, copy.pixels.data(), width_ * 4);
     tinted_.insert(tinted_.begin(), std::move(copy));
     return tinted_.front().image;
