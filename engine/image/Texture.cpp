@@ -2,7 +2,6 @@
 
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
-#include "engine/image/TintConversion.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +10,6 @@
 
 namespace engine {
 namespace {
-
-constexpr std::size_t kTintedCopies = 4;
 
 // Textures may be decoded off the engine thread.
 std::atomic<uint64_t> nextPixelsId { 1 };
@@ -260,9 +257,6 @@ void Texture::pixelsChanged() const
     areaChanges_.clear();
     visible_ = { 0, 0, width_, height_ };
     pixelsId_ = nextPixelsId.fetch_add(1, std::memory_order_relaxed);
-    for (TintedCopy& copy : tinted_) {
-        pixman_image_unref(copy.image);
-    }
     tinted_.clear();
     scaled_.clear();
 }
@@ -272,25 +266,7 @@ pixman_image_t* Texture::getPixmanImage(Color3B tint) const
     if (tint == Color3B::white() || !image_) {
         return image_;
     }
-    for (std::size_t index = 0; index < tinted_.size(); ++index) {
-        if (tinted_[index].tint == tint) {
-            std::rotate(
-                tinted_.begin(), tinted_.begin() + std::ptrdiff_t(index), tinted_.begin() + std::ptrdiff_t(index) + 1);
-            return tinted_[0].image;
-        }
-    }
-    // Particles ask for a new tint nearly every draw; the oldest copy's buffer is reused, so that costs no allocation.
-    TintedCopy copy { tint, {}, nullptr };
-    if (tinted_.size() == kTintedCopies) {
-        pixman_image_unref(tinted_.back().image);
-        copy.pixels = std::move(tinted_.back().pixels);
-        tinted_.pop_back();
-    }
-    copy.pixels.resize(pixels_.size());
-    tintWords(pixels_.data(), pixels_.size(), tint, copy.pixels.data());
-    copy.image = pixman_image_create_bits(PIXMAN_a8r8g8b8, width_, height_, copy.pixels.data(), width_ * 4);
-    tinted_.insert(tinted_.begin(), std::move(copy));
-    return tinted_.front().image;
+    return tinted_.get(tint, pixels_.data(), width_, height_, visible_);
 }
 
 int Texture::scaledLength(int length, double scale)

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Vec2.h"
 #include "engine/image/PixelConversion.h"
+#include "engine/image/TintedCopies.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -139,12 +140,6 @@ protected:
     ~Texture() override;
 
 private:
-    struct TintedCopy {
-        Color3B tint;
-        std::vector<uint32_t> pixels;
-        pixman_image_t* image = nullptr;
-    };
-
     struct KeptScaledCopy {
         PixelBox rect;
         double scaleX = 1, scaleY = 1;
@@ -170,7 +165,7 @@ private:
     mutable PixelBox visible_;
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
-    mutable std::vector<TintedCopy> tinted_;
+    mutable TintedCopies tinted_;
     mutable std::vector<KeptScaledCopy> scaled_;
     mutable uint64_t pixelsId_ = 0;
     /// The last in-place updates, newest last: the pixel id each started from and the area it changed.
