@@ -11,9 +11,12 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
-/// Tinted copies of one picture's premultiplied ARGB32 words, kept for the tints asked for last. When every place is
-/// taken, the copy used longest ago is tinted anew in its own buffer under its own pixman image, so a new tint
-/// allocates nothing. All copies must come from the same words: clear() when they change.
+/// Tinted copies of one picture's premultiplied ARGB32 words, kept for the tints asked for last. A particle effect's
+/// tints follow its colours from start to finish, so the same few dozen come back frame after frame; a small picture
+/// keeps that many, a big one a few, as each copy costs as much memory as the picture. A tint picks a set of four
+/// places by its hash; when the set is full, the copy there used longest ago is tinted anew in its own buffer under
+/// its own pixman image, so a new tint allocates nothing. All copies come from the same words: clear() when they
+/// change.
 class TintedCopies {
 public:
     TintedCopies() = default;
@@ -26,6 +29,8 @@ public:
     /// null when pixman cannot wrap a copy.
     pixman_image_t* get(Color3B tint, const uint32_t* words, int width, int height, const PixelBox& visible);
     void clear();
+    /// How many tints a picture of this size keeps at most.
+    static std::size_t capacityFor(int width, int height);
 
 private:
     struct Copy {
@@ -34,7 +39,7 @@ private:
         pixman_image_t* image = nullptr;
     };
 
-    /// Packed tints, one for each copy, apart from the copies so a lookup scans a few cache lines.
+    /// Each place's packed tint (kNoTint while empty), apart from the copies so a lookup reads one cache line.
     std::vector<uint32_t> tints_;
     std::vector<Copy> copies_;
     uint64_t uses_ = 0;
