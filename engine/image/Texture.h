@@ -112,9 +112,10 @@ public:
     /// width x height premultiplied ARGB32 words, or null when empty.
     const uint32_t* getPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
 
-    /// The pixels as a pixman image, multiplied by `tint` when it is not white. Tinted copies are cached (the last
-    /// few tints), because pixman's component-alpha mask would darken what lies under the picture. Owned by the
-    /// texture; valid until the texture dies or a few other tints have been asked for.
+    /// The pixels as a pixman image, multiplied by `tint` when it is not white. Tinted copies are kept for the tints
+    /// asked for last (TintedCopies), because pixman's component-alpha mask would darken what lies under the picture.
+    /// Owned by the texture; valid until the texture dies or its pixels change, and a tinted one holds its tint until
+    /// other tints take its place, when the same image is tinted anew.
     pixman_image_t* getPixmanImage(Color3B tint = Color3B::white()) const;
 
     /// The picture's rectangle `rect` (pixels, within the picture) resampled at scaleX across and scaleY down, both
