@@ -3,25 +3,18 @@
 #include "engine/image/TintConversion.h"
 
 #include <algorithm>
-#include <bit>
 #include <pixman.h>
 
 namespace engine {
 namespace {
 
-constexpr std::size_t kWays = 4;
-constexpr std::size_t kMostSets = 16;
+constexpr std::size_t kFewestCopies = 4;
+constexpr std::size_t kMostCopies = 64;
 constexpr std::size_t kBudgetBytes = std::size_t(256) << 10;
 // Packed tints have 24 bits.
 constexpr uint32_t kNoTint = ~0u;
 
 uint32_t packed(Color3B tint) { return uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | tint.b; }
-
-std::size_t setsFor(int width, int height)
-{
-    const std::size_t bytes = std::max<std::size_t>(std::size_t(width) * std::size_t(height) * 4, 1);
-    return std::clamp<std::size_t>(std::bit_floor(kBudgetBytes / bytes / kWays), 1, kMostSets);
-}
 
 // Only words inside the visible box can tint to anything but 0, and a copy holds 0 outside it from its first tint.
 void tintVisible(Color3B tint, const uint32_t* words, int width, const PixelBox& visible, uint32_t* into)
@@ -45,29 +38,28 @@ void tintVisible(Color3B tint, const uint32_t* words, int width, const PixelBox&
 
 } // namespace
 
-std::size_t TintedCopies::capacityFor(int width, int height) { return setsFor(width, height) * kWays; }
+std::size_t TintedCopies::capacityFor(int width, int height)
+{
+    const std::size_t bytes = std::max<std::size_t>(std::size_t(width) * std::size_t(height) * 4, 1);
+    return std::clamp(kBudgetBytes / bytes, kFewestCopies, kMostCopies);
+}
 
 pixman_image_t* TintedCopies::get(Color3B tint, const uint32_t* words, int width, int height, const PixelBox& visible)
 {
     if (copies_.empty()) {
         tints_.assign(capacityFor(width, height), kNoTint);
+        lastUses_.assign(tints_.size(), 0);
         copies_.resize(tints_.size());
     }
     ++uses_;
     const uint32_t key = packed(tint);
-    // Fibonacci hashing, so neighbouring tints, as an effect's are, land in different sets; set counts are powers of 2.
-    const std::size_t sets = copies_.size() / kWays;
-    const std::size_t first = (std::size_t((key * 0x9E3779B1u) >> 16) & (sets - 1)) * kWays;
-    const auto set = tints_.begin() + std::ptrdiff_t(first);
-    if (const auto found = std::find(set, set + kWays, key); found != set + kWays) {
-        Copy& copy = copies_[std::size_t(found - tints_.begin())];
-        copy.lastUse = uses_;
-        return copy.image;
+    // A straight scan: the tints lie together in a few cache lines, and it finds any tint kept.
+    if (const auto found = std::find(tints_.begin(), tints_.end(), key); found != tints_.end()) {
+        const auto place = std::size_t(found - tints_.begin());
+        lastUses_[place] = uses_;
+        return copies_[place].image;
     }
-    const auto oldest
-        = std::min_element(copies_.begin() + std::ptrdiff_t(first), copies_.begin() + std::ptrdiff_t(first + kWays),
-            [](const Copy& a, const Copy& b) { return a.lastUse < b.lastUse; });
-    const auto place = std::size_t(oldest - copies_.begin());
+    const auto place = std::size_t(std::min_element(lastUses_.begin(), lastUses_.end()) - lastUses_.begin());
     Copy& copy = copies_[place];
     if (!copy.image) {
         copy.pixels.assign(std::size_t(width) * std::size_t(height), 0);
@@ -77,7 +69,7 @@ pixman_image_t* TintedCopies::get(Color3B tint, const uint32_t* words, int width
         }
     }
     tints_[place] = key;
-    copy.lastUse = uses_;
+    lastUses_[place] = uses_;
     tintVisible(tint, words, width, visible, copy.pixels.data());
     return copy.image;
 }
@@ -91,6 +83,7 @@ void TintedCopies::clear()
     }
     copies_.clear();
     tints_.clear();
+    lastUses_.clear();
 }
 
 } // namespace engine

@@ -13,10 +13,9 @@ namespace engine {
 
 /// Tinted copies of one picture's premultiplied ARGB32 words, kept for the tints asked for last. A particle effect's
 /// tints follow its colours from start to finish, so the same few dozen come back frame after frame; a small picture
-/// keeps that many, a big one a few, as each copy costs as much memory as the picture. A tint picks a set of four
-/// places by its hash; when the set is full, the copy there used longest ago is tinted anew in its own buffer under
-/// its own pixman image, so a new tint allocates nothing. All copies come from the same words: clear() when they
-/// change.
+/// keeps that many, a big one a few, as each copy costs as much memory as the picture. When every place is taken,
+/// the copy used longest ago is tinted anew in its own buffer under its own pixman image, so a new tint allocates
+/// nothing. All copies come from the same words: clear() when they change.
 class TintedCopies {
 public:
     TintedCopies() = default;
@@ -34,13 +33,14 @@ public:
 
 private:
     struct Copy {
-        uint64_t lastUse = 0;
         std::vector<uint32_t> pixels;
         pixman_image_t* image = nullptr;
     };
 
-    /// Each place's packed tint (kNoTint while empty), apart from the copies so a lookup reads one cache line.
+    /// Each place's packed tint (kNoTint while empty) and when it was last asked for (0 while empty), apart from the
+    /// copies, so a lookup and the choice of the oldest read few cache lines.
     std::vector<uint32_t> tints_;
+    std::vector<uint64_t> lastUses_;
     std::vector<Copy> copies_;
     uint64_t uses_ = 0;
 };
