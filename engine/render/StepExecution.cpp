@@ -29,6 +29,9 @@ struct PixmanImage {
 // right up to the quad's edge instead of fading out over half a picture pixel.
 pixman_image_t* viewOf(pixman_image_t* whole, int x, int y, int width, int height)
 {
+    if (!whole) {
+        return nullptr;
+    }
     const int stride = pixman_image_get_stride(whole);
     auto* first
         = reinterpret_cast<uint8_t*>(pixman_image_get_data(whole)) + std::ptrdiff_t(y) * stride + std::ptrdiff_t(x) * 4;
@@ -94,6 +97,10 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
     // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
     const auto drawInto = [&](pixman_image_t* into, const PixelBox& pixels, int targetX, int targetY) {
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
+        // Out of memory for a tinted copy or the view: the step is left undone.
+        if (!source.image) {
+            return;
+        }
         pixman_image_set_transform(source.image, &fixed);
         pixman_image_set_filter(source.image,
             op.kind == DrawOp::Kind::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
@@ -109,11 +116,13 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
             target.samples->resize(std::size_t(width) * std::size_t(height));
             PixmanImage sampled { pixman_image_create_bits(
                 PIXMAN_a8r8g8b8, width, height, target.samples->data(), width * 4) };
-            pixman_image_composite32(
-                PIXMAN_OP_SRC, source.image, nullptr, sampled.image, pixels.x0, pixels.y0, 0, 0, 0, 0, width, height);
-            pixman_image_composite32(
-                pixmanOp, sampled.image, mask.image, into, 0, 0, 0, 0, targetX, targetY, width, height);
-            return;
+            if (sampled.image) {
+                pixman_image_composite32(PIXMAN_OP_SRC, source.image, nullptr, sampled.image, pixels.x0, pixels.y0, 0,
+                    0, 0, 0, width, height);
+                pixman_image_composite32(
+                    pixmanOp, sampled.image, mask.image, into, 0, 0, 0, 0, targetX, targetY, width, height);
+                return;
+            }
         }
         pixman_image_composite32(
             pixmanOp, source.image, mask.image, into, pixels.x0, pixels.y0, 0, 0, targetX, targetY, width, height);
@@ -155,6 +164,9 @@ void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
     }
     if (op.kind == DrawOp::Kind::Blit) {
         pixman_image_t* source = sourceOf(op);
+        if (!source) {
+            return;
+        }
         PixmanImage mask { maskOf(op) };
         // The box lies inside the picture's rectangle, so the whole texture serves: nothing outside is read.
         pixman_image_composite32(operatorOf(op), source, mask.image, target.image, area.x0 - op.offsetX + op.left,
