@@ -3,9 +3,18 @@
 #include "engine/image/PixelConversion.h"
 #include "engine/image/PngCodec.h"
 
+#include <sys/resource.h>
 #include <utility>
 
 namespace engine {
+namespace {
+
+// The writer has a whole frame interval to finish; the engine thread has a few milliseconds of it. On a phone's one
+// core a writer of equal rank takes half the core in the middle of a frame, so it runs only where frames leave the
+// core idle. Linux keeps the nice value per thread, so this leaves the rest of the process as it was.
+void yieldToFrames() { setpriority(PRIO_PROCESS, 0, 19); }
+
+} // namespace
 
 PngWriteQueue::~PngWriteQueue()
 {
@@ -51,6 +60,7 @@ void PngWriteQueue::waitUntilIdle()
 
 void PngWriteQueue::run()
 {
+    yieldToFrames();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
