@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -49,6 +50,10 @@ bool RenderTexture::initWithSize(int width, int height)
 void RenderTexture::begin()
 {
     assert(!renderer_ && "begin without end");
+    // The writer reads an ordered photo straight from these pixels; drawing over them waits until it has.
+    if (lentToWriter_) {
+        std::exchange(lentToWriter_, nullptr)->waitUntilGivenBack();
+    }
     // A capture of what a window shows takes the window's kept pictures rather than resampling them all anew.
     renderer_ = std::make_unique<Renderer>(texture_->getPixmanImage(), Renderer::KeptPictures::Borrowed);
 }
@@ -97,10 +102,9 @@ bool RenderTexture::saveToFile(const std::string& path, std::function<void(bool 
     // carries the raw pointer; the reference count is touched on the engine thread alone.
     retain();
     SceneManager::getInstance().orderForNextFrame([this, path] {
-        std::vector<uint32_t> argb(
-            texture_->getPixels(), texture_->getPixels() + std::size_t(getPixelsWide()) * std::size_t(getPixelsHigh()));
-        PngWriteQueue::getInstance().write(path, getPixelsWide(), getPixelsHigh(), std::move(argb),
-            [this, path](bool written, const std::string& error) { finishSave(written, path, error); });
+        lentToWriter_
+            = PngWriteQueue::getInstance().write(path, getPixelsWide(), getPixelsHigh(), texture_->getPixels(),
+                [this, path](bool written, const std::string& error) { finishSave(written, path, error); });
     });
     return true;
 }

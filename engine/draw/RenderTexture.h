@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/image/Texture.h"
+#include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -47,8 +48,9 @@ public:
 
     enum class SaveResult { None, Pending, Written, Failed };
     /// Orders a PNG (with alpha) of the pixels to be written to `path` as it stands after the next frame's drawing.
-    /// The pixels are copied on the engine thread during that frame and encoded off it; `onSaved` runs on the
-    /// engine thread with the outcome some frames later. Returns false (one log line) for an empty path.
+    /// The writer thread reads the pixels in place and encodes them; drawing into the picture again (begin) waits
+    /// until it has read them. `onSaved` runs on the engine thread with the outcome some frames later. Returns false
+    /// (one log line) for an empty path.
     bool saveToFile(const std::string& path, std::function<void(bool written)> onSaved = {});
     /// Pending while any ordered write is unfinished, otherwise the outcome of the last one finished.
     SaveResult getLastSaveResult() const { return lastSaveResult_; }
@@ -66,6 +68,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     SaveResult lastSaveResult_ = SaveResult::None;
     std::deque<std::function<void(bool written)>> pendingSaves_;
+    // The pixels as lent to the last write, until a drawing has waited for them to come back.
+    std::shared_ptr<const LentPixels> lentToWriter_;
 };
 
 } // namespace engine

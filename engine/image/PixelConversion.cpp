@@ -131,28 +131,32 @@ struct StraightTable {
 
 } // namespace
 
-std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords)
+void unpremultiplyRowToRgba(const uint32_t* argb, int width, uint8_t* rgba)
 {
     static const StraightTable table;
-    std::vector<uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
-    uint8_t* out = rgba.data();
-    for (int row = 0; row < height; ++row) {
-        const uint32_t* word = argb + std::size_t(row) * strideWords;
-        for (int column = 0; column < width; ++column, out += 4) {
-            const uint32_t pixel = word[column];
-            const uint32_t alpha = pixel >> 24;
-            // Most of a photo is opaque, where the straight bytes are the word's own, R and B swapped.
-            if (alpha == 255 && std::endian::native == std::endian::little) {
-                const uint32_t straight = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
-                std::memcpy(out, &straight, 4);
-                continue;
-            }
-            const uint8_t* straight = table.bytes[alpha];
-            out[0] = straight[(pixel >> 16) & 0xff];
-            out[1] = straight[(pixel >> 8) & 0xff];
-            out[2] = straight[pixel & 0xff];
-            out[3] = uint8_t(alpha);
+    for (int column = 0; column < width; ++column, rgba += 4) {
+        const uint32_t pixel = argb[column];
+        const uint32_t alpha = pixel >> 24;
+        // Most of a photo is opaque, where the straight bytes are the word's own, R and B swapped.
+        if (alpha == 255 && std::endian::native == std::endian::little) {
+            const uint32_t straight = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+            std::memcpy(rgba, &straight, 4);
+            continue;
         }
+        const uint8_t* straight = table.bytes[alpha];
+        rgba[0] = straight[(pixel >> 16) & 0xff];
+        rgba[1] = straight[(pixel >> 8) & 0xff];
+        rgba[2] = straight[pixel & 0xff];
+        rgba[3] = uint8_t(alpha);
+    }
+}
+
+std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords)
+{
+    std::vector<uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    for (int row = 0; row < height; ++row) {
+        unpremultiplyRowToRgba(
+            argb + std::size_t(row) * strideWords, width, rgba.data() + std::size_t(row) * width * 4);
     }
     return rgba;
 }

@@ -35,5 +35,7 @@ PixelBox visibleBoxOf(const uint32_t* argb, int width, int height);
 /// Premultiplied ARGB32 rows (`strideWords` apart) back to straight RGBA bytes, rows from the top.
 /// Fully transparent pixels become 0, 0, 0, 0.
 std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords);
+/// One row of unpremultiplyToRgba: `width` words into 4 x width bytes at `rgba`.
+void unpremultiplyRowToRgba(const uint32_t* argb, int width, uint8_t* rgba);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/image/PngCodec.h"
 
 #include "engine/base/WholeFile.h"
+#include "engine/image/PixelConversion.h"
 
 #include <cerrno>
 #include <csetjmp>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <new>
 #include <png.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -134,8 +136,26 @@ bool decode(FILE* file, CodecState& state, PngPixels& pixels, std::string& error
     return decoded;
 }
 
-bool writeRows(
-    png_structp png, png_infop info, FILE* file, int width, int height, const uint8_t* rgba, std::size_t stride)
+// The rows handed to libpng: straight RGBA as given, or premultiplied words made straight into `row` one at a time,
+// so a photo needs no second picture-sized buffer. Plain data, as libpng may leave by longjmp.
+struct RowSource {
+    const uint8_t* rgba = nullptr;
+    std::size_t stride = 0;
+    const uint32_t* argb = nullptr;
+    std::size_t strideWords = 0;
+    uint8_t* row = nullptr;
+
+    const uint8_t* at(int index, int width) const
+    {
+        if (!argb) {
+            return rgba + std::size_t(index) * stride;
+        }
+        unpremultiplyRowToRgba(argb + std::size_t(index) * strideWords, width, row);
+        return row;
+    }
+};
+
+bool writeRows(png_structp png, png_infop info, FILE* file, int width, int height, const RowSource& rows)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -150,23 +170,34 @@ bool writeRows(
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int row = 0; row < height; ++row) {
-        png_write_row(png, rgba + std::size_t(row) * stride);
+        png_write_row(png, rows.at(row, width));
     }
     png_write_end(png, info);
     return true;
 }
 
-bool encode(FILE* file, int width, int height, const uint8_t* rgba, std::size_t stride, std::string& error)
+bool encode(FILE* file, int width, int height, const RowSource& rows, std::string& error)
 {
     CodecState state;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && writeRows(png, info, file, width, height, rgba, stride);
+    const bool written = info && writeRows(png, info, file, width, height, rows);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!written) {
         error = state.error[0] ? state.error : "out of memory";
     }
     return written;
+}
+
+bool writeRowsToFile(const std::string& path, int width, int height, const RowSource& rows, std::string& error)
+{
+    return writeFileWhole(
+        path, [&](FILE* file, std::string& error) { return encode(file, width, height, rows, error); }, error);
+}
+
+bool isWritableSize(int width, int height)
+{
+    return width > 0 && height > 0 && png_uint_32(width) <= kMaxSide && png_uint_32(height) <= kMaxSide;
 }
 
 } // namespace
@@ -196,13 +227,29 @@ bool decodePngBytes(const uint8_t* bytes, std::size_t length, PngPixels& pixels,
 bool writePngFile(
     const std::string& path, int width, int height, const uint8_t* rgba, std::size_t stride, std::string& error)
 {
-    if (width <= 0 || height <= 0 || png_uint_32(width) > kMaxSide || png_uint_32(height) > kMaxSide || !rgba
-        || stride < std::size_t(width) * 4) {
+    if (!isWritableSize(width, height) || !rgba || stride < std::size_t(width) * 4) {
         error = "no pixels to write";
         return false;
     }
-    return writeFileWhole(
-        path, [&](FILE* file, std::string& error) { return encode(file, width, height, rgba, stride, error); }, error);
+    RowSource rows;
+    rows.rgba = rgba;
+    rows.stride = stride;
+    return writeRowsToFile(path, width, height, rows, error);
+}
+
+bool writePremultipliedPngFile(
+    const std::string& path, int width, int height, const uint32_t* argb, std::size_t strideWords, std::string& error)
+{
+    if (!isWritableSize(width, height) || !argb || strideWords < std::size_t(width)) {
+        error = "no pixels to write";
+        return false;
+    }
+    std::vector<uint8_t> row(std::size_t(width) * 4);
+    RowSource rows;
+    rows.argb = argb;
+    rows.strideWords = strideWords;
+    rows.row = row.data();
+    return writeRowsToFile(path, width, height, rows, error);
 }
 
 } // namespace engine

@@ -26,5 +26,9 @@ bool decodePngBytes(const uint8_t* bytes, std::size_t length, PngPixels& pixels,
 /// renamed over it, so a reader never sees half a picture. Safe on any thread; logs nothing, reports via `error`.
 bool writePngFile(
     const std::string& path, int width, int height, const uint8_t* rgba, std::size_t stride, std::string& error);
+/// As writePngFile, from premultiplied ARGB32 words (`strideWords` apart) made straight as unpremultiplyToRgba does,
+/// a row at a time while they are written.
+bool writePremultipliedPngFile(
+    const std::string& path, int width, int height, const uint32_t* argb, std::size_t strideWords, std::string& error);
 
 } // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/PngWriteQueue.h"
 
-#include "engine/image/PixelConversion.h"
 #include "engine/image/PngCodec.h"
 
 #include <sys/resource.h>
@@ -40,16 +39,34 @@ void PngWriteQueue::setDelivery(Delivery delivery)
     lock.unlock();
 }
 
-void PngWriteQueue::write(std::string path, int width, int height, std::vector<uint32_t> argb, Done done)
+void LentPixels::waitUntilGivenBack() const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    givenBack_.wait(lock, [this] { return !lent_; });
+}
+
+void LentPixels::giveBack()
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.push_back({ std::move(path), width, height, std::move(argb), std::move(done) });
+        lent_ = false;
+    }
+    givenBack_.notify_all();
+}
+
+std::shared_ptr<const LentPixels> PngWriteQueue::write(
+    std::string path, int width, int height, const uint32_t* argb, Done done)
+{
+    auto lent = std::make_shared<LentPixels>();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back({ std::move(path), width, height, argb, lent, std::move(done) });
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { run(); });
         }
     }
     wake_.notify_one();
+    return lent;
 }
 
 void PngWriteQueue::waitUntilIdle()
@@ -72,11 +89,10 @@ void PngWriteQueue::run()
         busy_ = true;
         lock.unlock();
 
-        const std::vector<uint8_t> rgba
-            = unpremultiplyToRgba(job.argb.data(), job.width, job.height, std::size_t(job.width));
         std::string error;
         const bool written
-            = writePngFile(job.path, job.width, job.height, rgba.data(), std::size_t(job.width) * 4, error);
+            = writePremultipliedPngFile(job.path, job.width, job.height, job.argb, std::size_t(job.width), error);
+        job.lent->giveBack();
 
         lock.lock();
         if (job.done) {

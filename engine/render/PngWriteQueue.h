@@ -4,15 +4,32 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 namespace engine {
 
+/// Pixels lent to a PNG write: the lender leaves them unchanged until the writer gives them back. Shared by the lender
+/// and the write, so either may outlive the other, and the queue too.
+class LentPixels {
+public:
+    /// Blocks until the writer no longer reads the pixels (at once when it has finished with them).
+    void waitUntilGivenBack() const;
+
+private:
+    friend class PngWriteQueue;
+    void giveBack();
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable givenBack_;
+    bool lent_ = true;
+};
+
 /// One background thread that turns premultiplied ARGB32 pixels into PNG files, in the order asked, so the
-/// engine thread never waits for zlib. Results go back to the engine thread through the delivery its owner gives.
+/// engine thread neither copies the pixels nor waits for zlib. Results go back to the engine thread through the
+/// delivery its owner gives.
 class PngWriteQueue {
 public:
     /// Called on the engine thread (posted work of a later frame): success, and libc's or libpng's reason.
@@ -32,9 +49,11 @@ public:
     /// Where results go from now on; without a delivery they are dropped. Waits for a delivery under way (unless
     /// called from it), so an owner that clears its delivery is never called again and may go.
     void setDelivery(Delivery delivery);
-    /// Queues a write of width x height words (rows from the top, no padding) to `path`. `done` runs on the engine
-    /// thread; it must not hold reference-counted objects, since it is moved through the writer thread.
-    void write(std::string path, int width, int height, std::vector<uint32_t> argb, Done done);
+    /// Queues a write of width x height premultiplied ARGB32 words (rows from the top, no padding) to `path`, read
+    /// in place on the writer thread: the caller leaves them unchanged until the writer gives them back.
+    /// `done` runs on the engine thread; it must not hold reference-counted objects, since it is moved through the
+    /// writer thread.
+    std::shared_ptr<const LentPixels> write(std::string path, int width, int height, const uint32_t* argb, Done done);
     /// Blocks until every queued write has finished and its result is delivered (hosts at shutdown, tests).
     void waitUntilIdle();
 
@@ -43,7 +62,8 @@ private:
         std::string path;
         int width = 0;
         int height = 0;
-        std::vector<uint32_t> argb;
+        const uint32_t* argb = nullptr;
+        std::shared_ptr<LentPixels> lent;
         Done done;
     };
 

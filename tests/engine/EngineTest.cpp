@@ -107,9 +107,10 @@ TEST(Engine, QueuedPngWriteLandsOnDisk_WhenTheEngineEndsRightAfterOrderingIt)
 {
     const std::string path = ::testing::TempDir() + "engine-end-" + std::to_string(::getpid()) + ".png";
     std::filesystem::remove(path);
+    const std::vector<uint32_t> pixels(4, 0xff336699u);
     {
         Engine engine;
-        engine.getPngWriteQueue().write(path, 2, 2, std::vector<uint32_t>(4, 0xff336699u), nullptr);
+        engine.getPngWriteQueue().write(path, 2, 2, pixels.data(), nullptr);
     }
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);

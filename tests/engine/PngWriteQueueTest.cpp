@@ -1,5 +1,8 @@
 #include "engine/render/PngWriteQueue.h"
 
+#include "engine/image/PngCodec.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -29,7 +32,12 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     std::string pathOf(const char* name) const { return (folder_ / name).string(); }
-    static std::vector<uint32_t> pixels() { return std::vector<uint32_t>(4 * 3, 0xff336699u); }
+    /// Lent to every write: they stay unchanged for the whole test.
+    static const uint32_t* pixels()
+    {
+        static const std::vector<uint32_t> kept(4 * 3, 0xff336699u);
+        return kept.data();
+    }
 
     struct Inbox {
         std::mutex mutex;
@@ -119,6 +127,34 @@ TEST_F(PngWriteQueueTest, OwnerThatWithdrawsItsDeliveryMidDelivery_IsNeverCalled
 
     EXPECT_EQ(results, 1);
     EXPECT_TRUE(std::filesystem::exists(pathOf("second.png")));
+}
+
+TEST_F(PngWriteQueueTest, PixelsChangedOnceGivenBack_LeaveTheFileAsTheyWere)
+{
+    Inbox inbox;
+    PngWriteQueue queue;
+    queue.setDelivery(inbox.delivery());
+    // Large enough that the writer is still reading when the caller would otherwise draw over them; one in every
+    // 255 words is half transparent, so the file also shows the straight colours the words stand for.
+    constexpr int kSide = 512;
+    std::vector<uint32_t> argb(kSide * kSide, 0xff204080u);
+    for (std::size_t index = 0; index < argb.size(); index += 255) {
+        argb[index] = 0x80102040u;
+    }
+    queue.write(pathOf("lent.png"), kSide, kSide, argb.data(), nullptr)->waitUntilGivenBack();
+    std::fill(argb.begin(), argb.end(), 0u);
+    queue.waitUntilIdle();
+
+    engine::PngPixels pixels;
+    std::string error;
+    ASSERT_TRUE(engine::decodePngFile(pathOf("lent.png"), pixels, error)) << error;
+    ASSERT_EQ(pixels.rgba.size(), argb.size() * 4);
+    const std::vector<uint8_t> opaque { 0x20, 0x40, 0x80, 0xff };
+    const std::vector<uint8_t> half { 0x20, 0x40, 0x80, 0x80 };
+    for (std::size_t index = 0; index < argb.size(); ++index) {
+        const uint8_t* rgba = &pixels.rgba[index * 4];
+        ASSERT_EQ(std::vector<uint8_t>(rgba, rgba + 4), index % 255 == 0 ? half : opaque) << "pixel " << index;
+    }
 }
 
 } // namespace

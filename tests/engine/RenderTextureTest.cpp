@@ -3,6 +3,7 @@
 #include "TestTextures.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/core/Engine.h"
 #include "engine/draw/DrawTree.h"
 #include "engine/image/Image.h"
 #include "engine/image/Texture.h"
@@ -171,6 +172,43 @@ TEST_F(RenderTextureFixture, SaveWritesPixelsOfNextFrame_AndReportsOnEngineThrea
     EXPECT_EQ(bytesOf(written), bytesOf(raw->createImage()));
     EXPECT_EQ(raw->getReferenceCount(), 1u);
     raw->release();
+}
+
+TEST_F(RenderTextureFixture, DrawingRightAfterTheOrderedFrame_LeavesTheFileAsThatFrameLeftThePixels)
+{
+    SceneManager& manager = SceneManager::getInstance();
+    // Large enough that the writer is still reading when the next drawing starts.
+    RefPtr<RenderTexture> target = RenderTexture::create(512, 512);
+    target->beginWithClear(0.2f, 0.4f, 0.6f, 1);
+    target->end();
+    RefPtr<Image> ordered = target->createImage();
+    const std::string path = (folder_ / "lent.png").string();
+    ASSERT_TRUE(target->saveToFile(path));
+    manager.mainLoop(1.0f / 60);
+
+    target->beginWithClear(1, 0, 0, 1);
+    target->end();
+    runFramesUntilSaved(*target);
+
+    RefPtr<Image> written = Image::create();
+    ASSERT_TRUE(written->initWithImageFile(path));
+    EXPECT_TRUE(bytesOf(written) == bytesOf(ordered));
+    EXPECT_EQ(target->getTexture()->getPixels()[0], 0xffff0000u);
+}
+
+TEST_F(RenderTextureFixture, DrawingUnderALaterEngine_DoesNotWaitForTheWriterOfTheOneThatWroteIt)
+{
+    RefPtr<RenderTexture> target = RenderTexture::create(4, 3);
+    {
+        Engine first;
+        ASSERT_TRUE(target->saveToFile((folder_ / "first.png").string()));
+        runFramesUntilSaved(*target);
+        ASSERT_EQ(target->getLastSaveResult(), RenderTexture::SaveResult::Written);
+    }
+    Engine second;
+    target->beginWithClear(1, 0, 0, 1);
+    target->end();
+    EXPECT_EQ(target->getTexture()->getPixels()[0], 0xffff0000u);
 }
 
 TEST_F(RenderTextureFixture, FailedSaveReportsFailure_WithOneLogLine)
