@@ -131,23 +131,55 @@ struct StraightTable {
 
 } // namespace
 
-void unpremultiplyRowToRgba(const uint32_t* argb, int width, uint8_t* rgba)
+namespace {
+
+// An opaque pixel's straight bytes are the word's own, R and B swapped.
+uint32_t opaqueToRgba(uint32_t pixel)
+{
+    return (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
+}
+
+void unpremultiplyPixel(uint32_t pixel, uint8_t* rgba)
 {
     static const StraightTable table;
-    for (int column = 0; column < width; ++column, rgba += 4) {
-        const uint32_t pixel = argb[column];
-        const uint32_t alpha = pixel >> 24;
-        // Most of a photo is opaque, where the straight bytes are the word's own, R and B swapped.
-        if (alpha == 255 && std::endian::native == std::endian::little) {
-            const uint32_t straight = (pixel & 0xff00ff00u) | ((pixel >> 16) & 0xffu) | ((pixel & 0xffu) << 16);
-            std::memcpy(rgba, &straight, 4);
-            continue;
+    const uint32_t alpha = pixel >> 24;
+    const uint8_t* straight = table.bytes[alpha];
+    rgba[0] = straight[(pixel >> 16) & 0xff];
+    rgba[1] = straight[(pixel >> 8) & 0xff];
+    rgba[2] = straight[pixel & 0xff];
+    rgba[3] = uint8_t(alpha);
+}
+
+} // namespace
+
+void unpremultiplyRowToRgba(const uint32_t* argb, int width, uint8_t* rgba)
+{
+    // Most of a photo is opaque: runs of eight opaque pixels are swapped together, in a loop the compiler vectorises.
+    constexpr int kRun = 8;
+    int column = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; column + kRun <= width; column += kRun) {
+            const uint32_t* run = argb + column;
+            uint32_t alphas = 0xffffffffu;
+            for (int index = 0; index < kRun; ++index) {
+                alphas &= run[index];
+            }
+            uint8_t* out = rgba + std::size_t(column) * 4;
+            if (alphas >> 24 == 255) {
+                uint32_t swapped[kRun];
+                for (int index = 0; index < kRun; ++index) {
+                    swapped[index] = opaqueToRgba(run[index]);
+                }
+                std::memcpy(out, swapped, sizeof swapped);
+            } else {
+                for (int index = 0; index < kRun; ++index) {
+                    unpremultiplyPixel(run[index], out + index * 4);
+                }
+            }
         }
-        const uint8_t* straight = table.bytes[alpha];
-        rgba[0] = straight[(pixel >> 16) & 0xff];
-        rgba[1] = straight[(pixel >> 8) & 0xff];
-        rgba[2] = straight[pixel & 0xff];
-        rgba[3] = uint8_t(alpha);
+    }
+    for (; column < width; ++column) {
+        unpremultiplyPixel(argb[column], rgba + std::size_t(column) * 4);
     }
 }
 

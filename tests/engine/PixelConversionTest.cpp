@@ -114,6 +114,27 @@ TEST(PixelConversion, UnpremultiplyRoundsAndClampsEveryChannelAndAlphaPair_Skipp
     }
 }
 
+TEST(PixelConversion, UnpremultiplyConvertsEveryPixelOnItsOwn_WhereOneSeeThroughPixelSitsAmongOpaqueOnes)
+{
+    // 21 pixels: two runs of eight and a tail; the see-through pixel walks over every place in the row.
+    constexpr int kWidth = 21;
+    for (int seeThrough = 0; seeThrough <= kWidth; ++seeThrough) {
+        std::vector<uint32_t> argb(kWidth);
+        std::vector<uint8_t> expected;
+        for (int column = 0; column < kWidth; ++column) {
+            const uint32_t channel = uint32_t(column * 10);
+            if (column == seeThrough) {
+                argb[column] = 0x80u << 24 | (channel / 2) << 16 | 0x20u << 8 | 0x40u;
+                expected.insert(expected.end(), { uint8_t((channel / 2 * 255 + 64) / 128), 0x40, 0x80, 0x80 });
+            } else {
+                argb[column] = 0xffu << 24 | channel << 16 | (255 - channel) << 8 | 7u;
+                expected.insert(expected.end(), { uint8_t(channel), uint8_t(255 - channel), 7, 255 });
+            }
+        }
+        EXPECT_EQ(unpremultiplyToRgba(argb.data(), kWidth, 1, kWidth), expected) << "see-through at " << seeThrough;
+    }
+}
+
 TEST(PixelConversion, VisibleBoxHoldsEveryPixelSeen_AndATransparentRingWhereThePictureHasRoom)
 {
     struct Case {
