@@ -5,19 +5,24 @@
 // the write is under way, against the longest of as many frames with no write: frames paced at 60 a second and each
 // drawn into a frame buffer as a host with a window runs them, while the player drags the girl about the stage a
 // little every frame. Counter "frames": frames from the order to the result. At 1536 x 2048, and at 768 x 1024 for
-// comparison.
+// comparison. Last, the frame that opens the photo layer while its pictures are not loaded yet, as at the first photo:
+// with them decoded in that frame, and decoded ahead as the show room's entry asks for them.
 #include "bench/support/GameStage.h"
 #include "bench/support/LibpngAlone.h"
 #include "engine/base/RefPtr.h"
 #include "engine/draw/DrawTree.h"
 #include "engine/draw/RenderTexture.h"
 #include "engine/image/Image.h"
+#include "engine/image/TextureCache.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/rooms/PrintScreen.h"
 #include "game/rooms/PrintScreenManager.h"
 #include "game/scenes/GameMain.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/RoomFactory.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -202,6 +207,35 @@ void BM_LongestFrameWithoutWrite(benchmark::State& state)
     state.counters["frames"] = double(frames);
 }
 
+// Manual time: the tap's opening of the layer (capture included) and the frame that draws it, both on the engine
+// thread. The layer's pictures are dropped from the cache before each opening, their window-scale copies with them.
+void BM_PhotoLayerOpening(benchmark::State& state)
+{
+    PhotoStage stage(state);
+    const bool prefetched = state.range(2) != 0;
+    int frames = 0;
+    for (auto _ : state) {
+        for (const std::string& file : PrintScreen::getPictureFiles()) {
+            engine::TextureCache::getInstance().removeTextureForKey(file);
+        }
+        if (prefetched) {
+            PrintScreen::prefetchPictures();
+        }
+        // Time for the decodes, in slices between frames on one core.
+        stage.longestFrame([](int done) { return done >= 30; }, frames);
+        const auto start = std::chrono::steady_clock::now();
+        engine::Node* layer = GameScene::gameScene ? RoomFactory::createPhotoLayer() : nullptr;
+        if (!layer) {
+            state.SkipWithError("no photo layer");
+            break;
+        }
+        GameScene::gameScene->getParent()->addChild(layer);
+        stage.longestFrame([](int done) { return done >= 1; }, frames);
+        state.SetIterationTime(secondsSince(start));
+        layer->removeFromParent();
+    }
+}
+
 void photoSizes(benchmark::internal::Benchmark* benchmark)
 {
     benchmark->Args({ 1536, 2048 })->Args({ 768, 1024 })->Unit(benchmark::kMillisecond);
@@ -211,5 +245,11 @@ BENCHMARK(BM_LibpngWriteOfPhoto)->Apply(photoSizes);
 BENCHMARK(BM_PhotoCaptureAndWrite)->Apply(photoSizes)->UseManualTime();
 BENCHMARK(BM_LongestFrameDuringPhotoWrite)->Apply(photoSizes)->UseManualTime()->Iterations(kFrameIterations);
 BENCHMARK(BM_LongestFrameWithoutWrite)->Apply(photoSizes)->UseManualTime()->Iterations(kFrameIterations);
+BENCHMARK(BM_PhotoLayerOpening)
+    ->Args({ 1536, 2048, 0 })
+    ->Args({ 1536, 2048, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(kFrameIterations);
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/draw/RenderTexture.h"
+#include "engine/image/TextureCache.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
@@ -18,6 +19,12 @@ constexpr float kButtonBottom = 45;
 constexpr float kCaptureRaise = 25;
 constexpr float kCaptureScale = 0.85f;
 
+constexpr const char* kBackdropPicture = "print_bg.png";
+constexpr const char* kCardPicture = "print_white.png";
+constexpr const char* kClosePicture = "print_close.png";
+constexpr const char* kEmailPicture = "print_email.png";
+constexpr const char* kSavePicture = "print_photos.png";
+
 engine::Sprite* addPicture(engine::Node& parent, const char* file, engine::Vec2 anchor, engine::Vec2 position)
 {
     engine::Sprite* sprite = engine::Sprite::create(file);
@@ -30,6 +37,13 @@ engine::Sprite* addPicture(engine::Node& parent, const char* file, engine::Vec2 
 }
 
 } // namespace
+
+std::vector<std::string> PrintScreen::getPictureFiles()
+{
+    return { kBackdropPicture, kCardPicture, kClosePicture, kEmailPicture, kSavePicture };
+}
+
+void PrintScreen::prefetchPictures() { engine::TextureCache::getInstance().prefetch(getPictureFiles()); }
 
 PrintScreen* PrintScreen::create()
 {
@@ -60,7 +74,7 @@ void PrintScreen::onRun()
     // The backdrop fills the window exactly; its two scales size every margin.
     float sx = 1;
     float sy = 1;
-    if (engine::Sprite* backdrop = addPicture(*this, "print_bg.png", { 0.5f, 0.5f }, centre)) {
+    if (engine::Sprite* backdrop = addPicture(*this, kBackdropPicture, { 0.5f, 0.5f }, centre)) {
         const engine::Size size = backdrop->getContentSize();
         if (size.width > 0 && size.height > 0) {
             sx = window.width / size.width;
@@ -70,7 +84,7 @@ void PrintScreen::onRun()
         backdrop->setScaleY(sy);
     }
     // One white pixel stretched to a card inside the window's edges.
-    if (engine::Sprite* card = addPicture(*this, "print_white.png", { 0.5f, 0.5f }, centre)) {
+    if (engine::Sprite* card = addPicture(*this, kCardPicture, { 0.5f, 0.5f }, centre)) {
         card->setScaleX(window.width - 2 * kCardMargin * sx);
         card->setScaleY(window.height - 2 * kCardMargin * sy);
     }
@@ -83,11 +97,10 @@ void PrintScreen::onRun()
         capture->setScale(kCaptureScale);
         addChild(capture);
     }
-    closeButton_ = addPicture(*this, "print_close.png", { 0.5f, 0.5f },
-        { window.width - kCardMargin * sx, window.height - kCardMargin * sy });
-    emailButton_ = addPicture(*this, "print_email.png", { 0, 0 }, { kButtonInset * sx, kButtonBottom * sy });
-    saveButton_
-        = addPicture(*this, "print_photos.png", { 1, 0 }, { window.width - kButtonInset * sx, kButtonBottom * sy });
+    closeButton_ = addPicture(
+        *this, kClosePicture, { 0.5f, 0.5f }, { window.width - kCardMargin * sx, window.height - kCardMargin * sy });
+    emailButton_ = addPicture(*this, kEmailPicture, { 0, 0 }, { kButtonInset * sx, kButtonBottom * sy });
+    saveButton_ = addPicture(*this, kSavePicture, { 1, 0 }, { window.width - kButtonInset * sx, kButtonBottom * sy });
 }
 
 bool PrintScreen::onTouchBegan(engine::Touch* touch, engine::Event*)

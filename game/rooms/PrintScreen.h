@@ -2,6 +2,9 @@
 
 #include "game/framework/GameMediator.h"
 
+#include <string>
+#include <vector>
+
 namespace engine {
 class Sprite;
 }
@@ -14,6 +17,10 @@ class Sprite;
 class PrintScreen : public GameMediator {
 public:
     static PrintScreen* create();
+    /// The picture files of the layer's own nodes.
+    static std::vector<std::string> getPictureFiles();
+    /// Starts decoding them ahead of the layer's first showing, so the frame that opens it only draws them.
+    static void prefetchPictures();
 
     /// Builds the children: backdrop, white card, the capture (taken now), close, e-mail and save buttons.
     void onRun();

@@ -7,6 +7,7 @@
 #include "game/framework/HouseType.h"
 #include "game/framework/RoomHostHooks.h"
 #include "game/rooms/DressUpWardrobe.h"
+#include "game/rooms/PrintScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,8 @@ ShowMediator* ShowMediator::create()
 
 void ShowMediator::onEnter()
 {
+    // The photo is this room's last step: its layer's pictures are decoded while the player dresses the stage.
+    PrintScreen::prefetchPictures();
     onRun();
     ButtonMediator::onEnter();
 }
