@@ -14,6 +14,9 @@ namespace {
 constexpr double kFirstSecondsPerPixel = 10e-9;
 // The pace estimate forgets a slow decode slowly, so a slice seldom overruns.
 constexpr double kPaceMemory = 0.9;
+// Only decodes this large teach the pace: opening a file and starting libpng cost some 50 us whatever its size, which
+// a one-pixel picture would count as 50 us a pixel, and no picture of a few thousand pixels would fit a slice again.
+constexpr double kLeastPixelsForPace = 256 * 256;
 
 std::optional<TexturePixels> decodeForTexture(const std::string& path)
 {
@@ -149,7 +152,7 @@ void PicturePrefetch::decodeQueuedUntil(std::chrono::steady_clock::time_point de
         std::optional<TexturePixels> decoded = decodeForTexture(path);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         lock.lock();
-        if (pixels > 0) {
+        if (pixels >= kLeastPixelsForPace) {
             secondsPerPixel_ = std::max(secondsPerPixel_ * kPaceMemory, seconds / pixels);
         }
         finishDecode(path, generation, std::move(decoded));

@@ -86,4 +86,27 @@ TEST(PicturePrefetch, WithoutThreads_DecodesOnlyInSlicesThatHaveTime)
     EXPECT_EQ(prefetch.getPendingCount(), 0u);
 }
 
+TEST(PicturePrefetch, WithoutThreads_APictureOfOnePixelDoesNotKeepLargerOnesOutOfLaterSlices)
+{
+    ScopedAssetFolder folder("prefetch-pace");
+    const auto write = [&folder](const char* name, int side) {
+        engine::RefPtr<engine::Image> image = engine::Image::create();
+        EXPECT_TRUE(image->initWithRawData(std::vector<uint8_t>(std::size_t(side) * side * 4, 200), side, side));
+        const std::string path = (folder.path() / name).string();
+        EXPECT_TRUE(image->saveToFile(path));
+        return path;
+    };
+    const std::string dot = write("dot.png", 1);
+    const std::string card = write("card.png", 256);
+    engine::PicturePrefetch prefetch(0);
+    prefetch.request(dot);
+    prefetch.decodeQueuedUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+
+    // The dot's decode is almost all the cost of opening a file; a pace learnt from it would promise the card seconds.
+    prefetch.request(card);
+    prefetch.decodeQueuedUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    EXPECT_TRUE(prefetch.take(card));
+    EXPECT_TRUE(prefetch.take(dot));
+}
+
 } // namespace
