@@ -6,7 +6,7 @@
 // drawn into a frame buffer as a host with a window runs them, while the player drags the girl about the stage a
 // little every frame. Counter "frames": frames from the order to the result. At 1536 x 2048, and at 768 x 1024 for
 // comparison. Last, the frame that opens the photo layer while its pictures are not loaded yet, as at the first photo:
-// with them decoded in that frame, and decoded ahead as the show room's entry asks for them.
+// with them decoded in that frame, and with the layer made ready ahead as the show room's entry does.
 #include "bench/support/GameStage.h"
 #include "bench/support/LibpngAlone.h"
 #include "engine/base/RefPtr.h"
@@ -219,7 +219,7 @@ void BM_PhotoLayerOpening(benchmark::State& state)
             engine::TextureCache::getInstance().removeTextureForKey(file);
         }
         if (prefetched) {
-            PrintScreen::prefetchPictures();
+            PrintScreen::prepareAhead();
         }
         // Time for the decodes, in slices between frames on one core.
         stage.longestFrame([](int done) { return done >= 30; }, frames);

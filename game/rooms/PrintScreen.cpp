@@ -43,7 +43,11 @@ std::vector<std::string> PrintScreen::getPictureFiles()
     return { kBackdropPicture, kCardPicture, kClosePicture, kEmailPicture, kSavePicture };
 }
 
-void PrintScreen::prefetchPictures() { engine::TextureCache::getInstance().prefetch(getPictureFiles()); }
+void PrintScreen::prepareAhead()
+{
+    engine::TextureCache::getInstance().prefetch(getPictureFiles());
+    PrintScreenManager::getInstance()->prepareCapture();
+}
 
 PrintScreen* PrintScreen::create()
 {

@@ -19,8 +19,9 @@ public:
     static PrintScreen* create();
     /// The picture files of the layer's own nodes.
     static std::vector<std::string> getPictureFiles();
-    /// Starts decoding them ahead of the layer's first showing, so the frame that opens it only draws them.
-    static void prefetchPictures();
+    /// Starts decoding them and makes the capture's render texture ahead of the layer's first showing, so the frame
+    /// that opens it only captures and draws.
+    static void prepareAhead();
 
     /// Builds the children: backdrop, white card, the capture (taken now), close, e-mail and save buttons.
     void onRun();

@@ -61,13 +61,8 @@ PrintScreenManager* PrintScreenManager::getInstance()
     return instance;
 }
 
-engine::RenderTexture* PrintScreenManager::printScreen()
+bool PrintScreenManager::prepareCapture()
 {
-    // A new capture has no file yet; requests still waiting for the old one's are dropped with it.
-    saved_ = false;
-    fileWrite_ = 0;
-    fileWritten_ = false;
-    dropWaitingRequests();
     const engine::Size window = engine::SceneManager::getInstance().getWinSize();
     const int width = int(window.width);
     const int height = int(window.height);
@@ -75,8 +70,21 @@ engine::RenderTexture* PrintScreenManager::printScreen()
         capture_ = engine::RenderTexture::create(width, height);
         if (!capture_) {
             engine::warn("PHOTO: no picture of %d x %d for the photo", width, height);
-            return nullptr;
+            return false;
         }
+    }
+    return true;
+}
+
+engine::RenderTexture* PrintScreenManager::printScreen()
+{
+    // A new capture has no file yet; requests still waiting for the old one's are dropped with it.
+    saved_ = false;
+    fileWrite_ = 0;
+    fileWritten_ = false;
+    dropWaitingRequests();
+    if (!prepareCapture()) {
+        return nullptr;
     }
     // Cleared, so that where a room leaves the window transparent an earlier photo does not show through.
     capture_->beginWithClear(0, 0, 0, 0);

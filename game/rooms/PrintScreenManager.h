@@ -26,8 +26,11 @@ public:
 
     /// Captures the room host as it stands now, its menu and the room's controls hidden (each put back as it
     /// was), into the kept render texture, and returns it (owned by the manager). Starts a new capture: the
-    /// next save or e-mail writes a new file. Made on the first photo, and again if the window's size changed.
+    /// next save or e-mail writes a new file.
     engine::RenderTexture* printScreen();
+    /// Makes the render texture of the window's size unless it has one (one log line when it cannot), so that the
+    /// frame of the first photo does not. printScreen() does this first.
+    bool prepareCapture();
     /// Action save, then beginSavePrintScreen().
     void savePrintScreen();
     /// Action e-mail, then beginSavePrintScreen().
@@ -43,7 +46,7 @@ public:
     bool isSaved() const { return saved_; }
     /// The action of the last tap: 0 before any, else kActionSave or kActionEmail.
     int getAction() const { return action_; }
-    /// The kept render texture, or null before the first photo.
+    /// The kept render texture, or null before the first photo (or prepareCapture).
     engine::RenderTexture* getRenderTexture() const { return capture_.get(); }
 
 private:

@@ -43,8 +43,8 @@ ShowMediator* ShowMediator::create()
 
 void ShowMediator::onEnter()
 {
-    // The photo is this room's last step: its layer's pictures are decoded while the player dresses the stage.
-    PrintScreen::prefetchPictures();
+    // The photo is this room's last step: its layer is made ready while the player dresses the stage.
+    PrintScreen::prepareAhead();
     onRun();
     ButtonMediator::onEnter();
 }
