@@ -36,6 +36,22 @@ engine::Sprite* addPicture(engine::Node& parent, const char* file, engine::Vec2 
     return sprite;
 }
 
+// The backdrop, centred and stretched to fill the window exactly; null when its picture is missing.
+engine::Sprite* createBackdrop(const engine::Size& window)
+{
+    engine::Sprite* backdrop = engine::Sprite::create(kBackdropPicture);
+    if (backdrop) {
+        backdrop->setAnchorPoint({ 0.5f, 0.5f });
+        backdrop->setPosition(window.width / 2, window.height / 2);
+        const engine::Size size = backdrop->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            backdrop->setScaleX(window.width / size.width);
+            backdrop->setScaleY(window.height / size.height);
+        }
+    }
+    return backdrop;
+}
+
 } // namespace
 
 std::vector<std::string> PrintScreen::getPictureFiles()
@@ -45,8 +61,17 @@ std::vector<std::string> PrintScreen::getPictureFiles()
 
 void PrintScreen::prepareAhead()
 {
+    PrintScreenManager& photos = *PrintScreenManager::getInstance();
+    // The backdrop drawn once into the capture's picture, which every photo clears first: its window-scale copy is
+    // made now, in the room's building frame, rather than in the frame that opens the layer.
+    engine::Sprite* backdrop = createBackdrop(engine::SceneManager::getInstance().getWinSize());
+    if (photos.prepareCapture() && backdrop) {
+        engine::RenderTexture& capture = *photos.getRenderTexture();
+        capture.begin();
+        capture.drawNode(*backdrop);
+        capture.end();
+    }
     engine::TextureCache::getInstance().prefetch(getPictureFiles());
-    PrintScreenManager::getInstance()->prepareCapture();
 }
 
 PrintScreen* PrintScreen::create()
@@ -78,14 +103,10 @@ void PrintScreen::onRun()
     // The backdrop fills the window exactly; its two scales size every margin.
     float sx = 1;
     float sy = 1;
-    if (engine::Sprite* backdrop = addPicture(*this, kBackdropPicture, { 0.5f, 0.5f }, centre)) {
-        const engine::Size size = backdrop->getContentSize();
-        if (size.width > 0 && size.height > 0) {
-            sx = window.width / size.width;
-            sy = window.height / size.height;
-        }
-        backdrop->setScaleX(sx);
-        backdrop->setScaleY(sy);
+    if (engine::Sprite* backdrop = createBackdrop(window)) {
+        sx = backdrop->getScaleX();
+        sy = backdrop->getScaleY();
+        addChild(backdrop);
     }
     // One white pixel stretched to a card inside the window's edges.
     if (engine::Sprite* card = addPicture(*this, kCardPicture, { 0.5f, 0.5f }, centre)) {
