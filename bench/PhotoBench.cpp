@@ -212,17 +212,21 @@ void BM_LongestFrameWithoutWrite(benchmark::State& state)
 void BM_PhotoLayerOpening(benchmark::State& state)
 {
     PhotoStage stage(state);
-    const bool prefetched = state.range(2) != 0;
+    const bool prepared = state.range(2) != 0;
     int frames = 0;
     for (auto _ : state) {
         for (const std::string& file : PrintScreen::getPictureFiles()) {
             engine::TextureCache::getInstance().removeTextureForKey(file);
         }
-        if (prefetched) {
+        // As the show room's loading picture and its building frame do; time for the decodes, in slices between
+        // frames on one core.
+        if (prepared) {
+            engine::TextureCache::getInstance().prefetch(PrintScreen::getPictureFiles());
+        }
+        stage.longestFrame([](int done) { return done >= 30; }, frames);
+        if (prepared) {
             PrintScreen::prepareAhead();
         }
-        // Time for the decodes, in slices between frames on one core.
-        stage.longestFrame([](int done) { return done >= 30; }, frames);
         const auto start = std::chrono::steady_clock::now();
         engine::Node* layer = GameScene::gameScene ? RoomFactory::createPhotoLayer() : nullptr;
         if (!layer) {

@@ -61,9 +61,13 @@ std::vector<std::string> PrintScreen::getPictureFiles()
 
 void PrintScreen::prepareAhead()
 {
+    // Taken from the decodes the room's loading picture hid, or decoded now, in the room's building frame.
+    for (const std::string& file : getPictureFiles()) {
+        engine::TextureCache::getInstance().addImage(file);
+    }
     PrintScreenManager& photos = *PrintScreenManager::getInstance();
     // The backdrop drawn once into the capture's picture, which every photo clears first: its window-scale copy is
-    // made now, in the room's building frame, rather than in the frame that opens the layer.
+    // made now rather than in the frame that opens the layer.
     engine::Sprite* backdrop = createBackdrop(engine::SceneManager::getInstance().getWinSize());
     if (photos.prepareCapture() && backdrop) {
         engine::RenderTexture& capture = *photos.getRenderTexture();
@@ -71,7 +75,6 @@ void PrintScreen::prepareAhead()
         capture.drawNode(*backdrop);
         capture.end();
     }
-    engine::TextureCache::getInstance().prefetch(getPictureFiles());
 }
 
 PrintScreen* PrintScreen::create()

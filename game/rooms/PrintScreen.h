@@ -19,8 +19,8 @@ public:
     static PrintScreen* create();
     /// The picture files of the layer's own nodes.
     static std::vector<std::string> getPictureFiles();
-    /// Starts decoding them and makes the capture's render texture ahead of the layer's first showing, so the frame
-    /// that opens it only captures and draws.
+    /// Loads them (taking what was decoded ahead), makes the capture's render texture and the backdrop's window-scale
+    /// copy, so the frame that opens the layer only captures and draws. For the building frame of a room with a photo.
     static void prepareAhead();
 
     /// Builds the children: backdrop, white card, the capture (taken now), close, e-mail and save buttons.

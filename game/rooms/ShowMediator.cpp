@@ -43,7 +43,7 @@ ShowMediator* ShowMediator::create()
 
 void ShowMediator::onEnter()
 {
-    // The photo is this room's last step: its layer is made ready while the player dresses the stage.
+    // The photo is this room's last step: its layer is made ready with the room.
     PrintScreen::prepareAhead();
     onRun();
     ButtonMediator::onEnter();

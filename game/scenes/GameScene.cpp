@@ -16,6 +16,7 @@
 #include "game/framework/FaceKeepingRoom.h"
 #include "game/framework/GameOther.h"
 #include "game/framework/RoomHostHooks.h"
+#include "game/rooms/PrintScreen.h"
 #include "game/scenes/GameMain.h"
 #include "game/scenes/MenuLayer.h"
 #include "game/scenes/RoomFactory.h"
@@ -213,6 +214,10 @@ void GameScene::delayUpdate(float)
     // The next room's pictures are decoded while the loading picture is up, so building it only takes them.
     for (const char* file : RoomFactory::sceneFilesOf(_houseIndex)) {
         engine::SceneReader::prefetchPictures(file);
+    }
+    if (_houseIndex == HOUSE_SHOW) {
+        // The show room ends in its photo; the room's entry takes the photo layer's pictures too.
+        engine::TextureCache::getInstance().prefetch(PrintScreen::getPictureFiles());
     }
     schedule([this](float dt) { replaceUpdate(dt); }, kLoadingSeconds, kReplaceUpdateKey);
 }
