@@ -2,7 +2,6 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/image/Texture.h"
-#include "engine/render/PngWriteQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +14,7 @@
 namespace engine {
 
 class Image;
+class LentPixels;
 
 /// An off-screen picture of width x height pixels (32-bit RGBA, starts transparent) that node trees are drawn
 /// into, shown upright through its sprite. The node's content size is the picture's size and its anchor

@@ -15,6 +15,21 @@ void yieldToFrames() { setpriority(PRIO_PROCESS, 0, 19); }
 
 } // namespace
 
+void LentPixels::waitUntilGivenBack() const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    givenBack_.wait(lock, [this] { return !lent_; });
+}
+
+void LentPixels::giveBack()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lent_ = false;
+    }
+    givenBack_.notify_all();
+}
+
 PngWriteQueue::~PngWriteQueue()
 {
     {
@@ -37,21 +52,6 @@ void PngWriteQueue::setDelivery(Delivery delivery)
     std::swap(delivery_, delivery);
     // The delivery given up goes after the lock, in case what it holds comes back to the queue.
     lock.unlock();
-}
-
-void LentPixels::waitUntilGivenBack() const
-{
-    std::unique_lock<std::mutex> lock(mutex_);
-    givenBack_.wait(lock, [this] { return !lent_; });
-}
-
-void LentPixels::giveBack()
-{
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lent_ = false;
-    }
-    givenBack_.notify_all();
 }
 
 std::shared_ptr<const LentPixels> PngWriteQueue::write(
