@@ -2,6 +2,7 @@
 
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
+#include "engine/image/ScaledCopyPixels.h"
 
 #include <algorithm>
 #include <atomic>
@@ -315,27 +316,9 @@ Texture::ScaledCopy Texture::getScaledCopy(const PixelBox& rect, double scaleX, 
     scaled.height = kept.y1 - kept.y0;
     scaled.argb.assign(std::size_t(scaled.width) * std::size_t(scaled.height), 0);
     scaled.opaque = opaque_ && kept == PixelBox { 0, 0, wholeWidth, wholeHeight };
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, rect.x1 - rect.x0, rect.y1 - rect.y0,
-        const_cast<uint32_t*>(pixels_.data()) + std::size_t(rect.y0) * std::size_t(width_) + std::size_t(rect.x0),
-        width_ * 4);
-    pixman_image_t* target
-        = pixman_image_create_bits(PIXMAN_a8r8g8b8, scaled.width, scaled.height, scaled.argb.data(), scaled.width * 4);
-    if (source && target) {
-        pixman_transform backward;
-        pixman_transform_init_scale(&backward, scaledCopyStep(scaleX), scaledCopyStep(scaleY));
-        pixman_image_set_transform(source, &backward);
-        pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-        pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-        // The source offset moves the sampling by whole copy pixels, so the kept part samples as the whole copy would.
-        pixman_image_composite32(
-            PIXMAN_OP_SRC, source, nullptr, target, kept.x0, kept.y0, 0, 0, 0, 0, scaled.width, scaled.height);
-    }
-    if (source) {
-        pixman_image_unref(source);
-    }
-    if (target) {
-        pixman_image_unref(target);
-    }
+    const uint32_t* corner = pixels_.data() + std::size_t(rect.y0) * std::size_t(width_) + std::size_t(rect.x0);
+    resampleForScaledCopy(
+        corner, rect.x1 - rect.x0, rect.y1 - rect.y0, std::size_t(width_), scaleX, scaleY, kept, scaled.argb.data());
     RefPtr<Texture> copy = new Texture;
     copy->release();
     if (!copy->initWithPixels(std::move(scaled), fileName_)) {

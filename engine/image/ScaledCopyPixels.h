@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/base/PixelBox.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+/// The pixels of a texture's scaled copy (Texture::getScaledCopy): a premultiplied picture of `width` x `height`
+/// (`stride` pixels a row) resampled bilinear with padded edges at `scaleX` x `scaleY`, copy pixel i reading the
+/// picture at (i + 0.5) / scale - 0.5. Writes the part `kept` of the whole copy, `kept`'s width a row.
+void resampleForScaledCopy(const uint32_t* picture, int width, int height, std::size_t stride, double scaleX,
+    double scaleY, const PixelBox& kept, uint32_t* target);
+
+/// The general way, by pixman.
+void resampleWithPixman(const uint32_t* picture, int width, int height, std::size_t stride, double scaleX,
+    double scaleY, const PixelBox& kept, uint32_t* target);
+
+/// Twice the size, to the bit what pixman makes at a step of one half: copy pixel j reads picture pixels
+/// floor(j / 2 - 1 / 4) and the next one (the nearer weighted 3/4), clamped into the picture, both ways, and the
+/// weighted sum truncates. So each channel is (9 near + 3 beside + 3 above or below + 1 diagonal) / 16, rounded down.
+void makeDoubledCopy(
+    const uint32_t* picture, int width, int height, std::size_t stride, const PixelBox& kept, uint32_t* target);
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/image/ScaledCopyPixels.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+struct DoubledCase {
+    std::string name;
+    int width, height;
+    /// Within the 2 width x 2 height copy.
+    PixelBox kept;
+};
+
+void PrintTo(const DoubledCase& c, std::ostream* out) { *out << c.name; }
+
+class DoubledCopy : public ::testing::TestWithParam<DoubledCase> { };
+
+// Pictures drawn before their copy exists are resampled by pixman, so the quick 2x copy must be pixman's to the bit,
+// edges, odd kept corners and every channel's rounding included.
+TEST_P(DoubledCopy, MatchesPixmansResampleBitForBit_OnRandomPremultipliedPixels)
+{
+    const DoubledCase& c = GetParam();
+    std::mt19937 random(uint32_t(c.width * 131 + c.height));
+    // A wider stride than the row, as a strip of a larger picture has.
+    const std::size_t stride = std::size_t(c.width) + 3;
+    std::vector<uint32_t> picture(stride * std::size_t(c.height));
+    for (uint32_t& word : picture) {
+        const uint32_t alpha = random() % 4 == 0 ? 255 : random() % 256;
+        word = alpha << 24;
+        for (int channel = 0; channel < 3; ++channel) {
+            word |= (random() % (alpha + 1)) << (8 * channel);
+        }
+    }
+    const std::size_t count = std::size_t(c.kept.x1 - c.kept.x0) * std::size_t(c.kept.y1 - c.kept.y0);
+    std::vector<uint32_t> quick(count, 0x12345678), expected(count, 0x9abcdef0);
+    makeDoubledCopy(picture.data(), c.width, c.height, stride, c.kept, quick.data());
+    resampleWithPixman(picture.data(), c.width, c.height, stride, 2, 2, c.kept, expected.data());
+    for (std::size_t index = 0; index < count; ++index) {
+        ASSERT_EQ(quick[index], expected[index]) << "pixel " << index % std::size_t(c.kept.x1 - c.kept.x0) << ","
+                                                 << index / std::size_t(c.kept.x1 - c.kept.x0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubledCopy,
+    ::testing::Values(DoubledCase { "OnePixel", 1, 1, { 0, 0, 2, 2 } }, DoubledCase { "OneRow", 9, 1, { 0, 0, 18, 2 } },
+        DoubledCase { "OneColumn", 1, 7, { 0, 0, 2, 14 } }, DoubledCase { "Whole", 37, 23, { 0, 0, 74, 46 } },
+        DoubledCase { "OddKeptCorners", 37, 23, { 3, 5, 71, 39 } },
+        DoubledCase { "NarrowKeptStrip", 40, 20, { 11, 2, 14, 40 } },
+        DoubledCase { "Large", 301, 211, { 1, 0, 601, 421 } }),
+    [](const auto& info) { return info.param.name; });
+
+} // namespace
