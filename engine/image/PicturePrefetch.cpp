@@ -1,66 +1,20 @@
 #include "engine/image/PicturePrefetch.h"
 
-#include "engine/image/PixelConversion.h"
-#include "engine/image/PngCodec.h"
+#include "engine/image/PictureDecode.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <iterator>
+#include <tuple>
 
 namespace engine {
-namespace {
 
-// A full-window picture (768 x 1024) decodes in about 8 ms here; the guess holds until the first decode is timed.
-constexpr double kFirstSecondsPerPixel = 10e-9;
-// The pace estimate forgets a slow decode slowly, so a slice seldom overruns.
-constexpr double kPaceMemory = 0.9;
-// Only decodes this large teach the pace: opening a file and starting libpng cost some 50 us whatever its size, which
-// a one-pixel picture would count as 50 us a pixel, and no picture of a few thousand pixels would fit a slice again.
-constexpr double kLeastPixelsForPace = 256 * 256;
-
-std::optional<TexturePixels> decodeForTexture(const std::string& path)
-{
-    PngPixels decoded;
-    std::string error;
-    if (!decodePngFile(path, decoded, error)) {
-        return std::nullopt;
-    }
-    TexturePixels pixels;
-    pixels.width = decoded.width;
-    pixels.height = decoded.height;
-    pixels.argb.resize(std::size_t(pixels.width) * std::size_t(pixels.height));
-    pixels.opaque = premultiplyRgba(decoded.rgba.data(), pixels.argb.size(), pixels.argb.data());
-    pixels.visible = pixels.opaque ? PixelBox { 0, 0, pixels.width, pixels.height }
-                                   : visibleBoxOf(pixels.argb.data(), pixels.width, pixels.height);
-    return pixels;
-}
-
-// Width times height from the PNG's header, or 0 when the file does not start like a PNG (its decode then fails at
-// once).
-double pixelCountOf(const std::string& path)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return 0;
-    }
-    unsigned char header[24] = {};
-    const std::size_t read = std::fread(header, 1, sizeof(header), file);
-    std::fclose(file);
-    if (read < sizeof(header)) {
-        return 0;
-    }
-    const auto word = [&header](int at) {
-        return double(uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 | uint32_t(header[at + 2]) << 8
-            | uint32_t(header[at + 3]));
-    };
-    return word(16) * word(20);
-}
-
-} // namespace
+struct PicturePrefetch::SlicedDecode {
+    std::string path;
+    unsigned generation = 0;
+    PictureDecode decode;
+};
 
 PicturePrefetch::PicturePrefetch(unsigned threads)
     : threadLimit_(threads)
-    , secondsPerPixel_(kFirstSecondsPerPixel)
 {
 }
 
@@ -81,7 +35,7 @@ void PicturePrefetch::request(const std::string& path)
 {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!entries_.try_emplace(path, Entry { State::Queued, {}, generation_, -1 }).second) {
+        if (!entries_.try_emplace(path, Entry { State::Queued, {}, generation_ }).second) {
             return;
         }
         queue_.push_back(path);
@@ -104,12 +58,25 @@ std::optional<TexturePixels> PicturePrefetch::take(const std::string& path)
         entries_.erase(found);
         return std::nullopt;
     }
-    decoded_.wait(lock, [&found] { return found->second.state != State::Decoding; });
+    // A decode thread's file is waited for; a file under way in slices is finished here, as its slices would.
+    const auto slicedHere = [this, &path] { return sliced_ && sliced_->path == path; };
+    decoded_.wait(lock, [&] {
+        const auto entry = entries_.find(path);
+        return entry == entries_.end() || entry->second.state != State::Decoding || slicedHere();
+    });
     std::optional<TexturePixels> pixels;
-    if (found->second.state == State::Decoded) {
-        pixels = std::move(found->second.pixels);
+    if (slicedHere()) {
+        std::unique_ptr<SlicedDecode> sliced = std::move(sliced_);
+        lock.unlock();
+        if (sliced->decode.continueUntil(std::chrono::steady_clock::time_point::max())) {
+            pixels = sliced->decode.takePixels();
+        }
+        lock.lock();
+    } else if (const auto entry = entries_.find(path);
+               entry != entries_.end() && entry->second.state == State::Decoded) {
+        pixels = std::move(entry->second.pixels);
     }
-    entries_.erase(found);
+    entries_.erase(path);
     return pixels;
 }
 
@@ -118,6 +85,7 @@ void PicturePrefetch::clear()
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.clear();
     entries_.clear();
+    sliced_.reset();
     ++generation_;
 }
 
@@ -129,33 +97,33 @@ std::size_t PicturePrefetch::getPendingCount() const
 
 void PicturePrefetch::decodeQueuedUntil(std::chrono::steady_clock::time_point deadline)
 {
-    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> lock(mutex_);
-    while (threadLimit_ == 0) {
-        // The first file in the queue that fits what is left of the slice: a big one waits for a quieter frame
-        // while the small ones behind it go on.
-        const auto start = Clock::now();
-        const auto fits = std::find_if(queue_.begin(), queue_.end(), [&](const std::string& path) {
-            Entry& entry = entries_.at(path);
-            if (entry.pixelCount < 0) {
-                entry.pixelCount = pixelCountOf(path);
+    while (threadLimit_ == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::unique_ptr<SlicedDecode> sliced = std::move(sliced_);
+        bool going = true;
+        if (!sliced) {
+            if (queue_.empty()) {
+                return;
             }
-            return start + std::chrono::duration<double>(entry.pixelCount * secondsPerPixel_) <= deadline;
-        });
-        if (fits == queue_.end()) {
+            sliced = std::make_unique<SlicedDecode>();
+            std::tie(sliced->path, sliced->generation) = startNext();
+            lock.unlock();
+            going = sliced->decode.open(sliced->path);
+        } else {
+            lock.unlock();
+        }
+        going = going && sliced->decode.continueUntil(deadline);
+        fprintf(stderr, "P slice 0 %s\n", sliced->path.c_str());
+        lock.lock();
+        if (going && !sliced->decode.isDone()) {
+            // Past the deadline: the rest in the next slice, unless a clear() has dropped it meanwhile.
+            if (sliced->generation == generation_) {
+                sliced_ = std::move(sliced);
+            }
+            decoded_.notify_all();
             return;
         }
-        std::rotate(queue_.begin(), fits, std::next(fits));
-        const double pixels = entries_.at(queue_.front()).pixelCount;
-        const auto [path, generation] = startNext();
-        lock.unlock();
-        std::optional<TexturePixels> decoded = decodeForTexture(path);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        lock.lock();
-        if (pixels >= kLeastPixelsForPace) {
-            secondsPerPixel_ = std::max(secondsPerPixel_ * kPaceMemory, seconds / pixels);
-        }
-        finishDecode(path, generation, std::move(decoded));
+        finishDecode(sliced->path, sliced->generation, going ? sliced->decode.takePixels() : std::nullopt);
     }
 }
 
@@ -191,7 +159,7 @@ void PicturePrefetch::run()
         }
         const auto [path, generation] = startNext();
         lock.unlock();
-        std::optional<TexturePixels> pixels = decodeForTexture(path);
+        std::optional<TexturePixels> pixels = decodeWhole(path);
         lock.lock();
         finishDecode(path, generation, std::move(pixels));
     }

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -31,17 +32,17 @@ public:
 
     /// Queues a decode of `path`; a path already queued, under way or decoded is left as it is.
     void request(const std::string& path);
-    /// The converted pixels of `path`, given up by the prefetch: waits for a decode under way; nothing when the path
-    /// was not requested, failed, or is still queued (it is dropped from the queue: decoding it on the caller's
-    /// thread is as quick as waiting for it).
+    /// The converted pixels of `path`, given up by the prefetch: waits for a decoder thread's decode under way, and
+    /// finishes one left part way by slices; nothing when the path was not requested, failed, or is still queued (it
+    /// is dropped from the queue: decoding it on the caller's thread is as quick as waiting for it).
     std::optional<TexturePixels> take(const std::string& path);
     /// Forgets every request; decodes under way finish unseen.
     void clear();
     /// Paths requested and not yet taken, queued, under way or decoded.
     std::size_t getPendingCount() const;
-    /// Without decoder threads: decodes queued files on this thread, whole files in the order asked for, each only
-    /// when it is expected to be done by `deadline` (from its pixel count and the pace of the decodes so far).
-    /// Nothing with threads.
+    /// Without decoder threads: decodes queued files on this thread, in the order asked for, until `deadline`; a file
+    /// not done by then goes on from the same row in the next call (a batch of rows at least each call). Nothing
+    /// with threads.
     void decodeQueuedUntil(std::chrono::steady_clock::time_point deadline);
 
 private:
@@ -51,9 +52,8 @@ private:
         TexturePixels pixels;
         /// Bumped by clear(), so a decode that outlived its request is thrown away.
         unsigned generation = 0;
-        /// Width times height from the file's header, once a slice has looked; -1 before.
-        double pixelCount = -1;
     };
+    struct SlicedDecode;
 
     void run();
     /// Marks the front of the queue under way and gives its path and generation; the lock is held.
@@ -62,14 +62,14 @@ private:
     void finishDecode(const std::string& path, unsigned generation, std::optional<TexturePixels> pixels);
 
     const unsigned threadLimit_;
-    /// The slowest decode pace seen lately, for judging what fits in a slice.
-    double secondsPerPixel_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable decoded_;
     std::deque<std::string> queue_;
     std::unordered_map<std::string, Entry> entries_;
     unsigned generation_ = 0;
+    /// Without threads, the file decodeQueuedUntil left part way: its entry is Decoding.
+    std::unique_ptr<SlicedDecode> sliced_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

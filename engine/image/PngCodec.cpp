@@ -3,11 +3,14 @@
 #include "engine/base/WholeFile.h"
 #include "engine/image/PixelConversion.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <png.h>
 #include <vector>
@@ -60,9 +63,9 @@ void readFromMemory(png_structp png, png_bytep target, png_size_t count)
     state->offset += count;
 }
 
-// The only frame between setjmp and libpng: it holds nothing with a destructor, so the longjmp skips nothing.
+// The only frames between setjmp and libpng: they hold nothing with a destructor, so the longjmp skips nothing.
 // `pixels` lives in the caller and is in a valid state whenever libpng jumps (never mid-resize).
-bool readRows(png_structp png, png_infop info, PngPixels& pixels)
+bool startRows(png_structp png, png_infop info, PngPixels& pixels, int& passes)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -85,7 +88,7 @@ bool readRows(png_structp png, png_infop info, PngPixels& pixels)
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     }
-    const int passes = png_set_interlace_handling(png);
+    passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     const png_uint_32 width = png_get_image_width(png, info);
@@ -97,43 +100,26 @@ bool readRows(png_structp png, png_infop info, PngPixels& pixels)
     pixels.rgba.resize(stride * height);
     pixels.width = int(width);
     pixels.height = int(height);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (png_uint_32 row = 0; row < height; ++row) {
-            png_read_row(png, pixels.rgba.data() + row * stride, nullptr);
-        }
-    }
-    // Reads up to IEND, so a file cut short after its pixel data still counts as broken.
-    png_read_end(png, nullptr);
     return true;
 }
 
-bool decode(FILE* file, CodecState& state, PngPixels& pixels, std::string& error)
+// Reads up to `count` rows on from row `next` (of all passes one after another); the last one reads up to IEND,
+// so a file cut short after its pixel data still counts as broken.
+bool continueRows(png_structp png, PngPixels& pixels, int passes, int64_t& next, int64_t count)
 {
-    pixels = {};
-    png_structp png = png_create_read_struct_2(
-        PNG_LIBPNG_VER_STRING, &state, onError, onWarning, nullptr, allocateLimited, freeLimited);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool decoded = false;
-    if (info) {
-        if (file) {
-            png_init_io(png, file);
-        } else {
-            png_set_read_fn(png, &state, readFromMemory);
-        }
-        try {
-            decoded = readRows(png, info, pixels);
-        } catch (const std::bad_alloc&) {
-            std::snprintf(state.error, sizeof state.error, "out of memory");
-        }
-    } else {
-        std::snprintf(state.error, sizeof state.error, "out of memory");
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
     }
-    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    if (!decoded) {
-        pixels = {};
-        error = state.error;
+    const std::size_t stride = std::size_t(pixels.width) * 4;
+    const int64_t total = int64_t(passes) * pixels.height;
+    const int64_t end = count >= total - next ? total : next + count;
+    for (; next < end; ++next) {
+        png_read_row(png, pixels.rgba.data() + std::size_t(next % pixels.height) * stride, nullptr);
     }
-    return decoded;
+    if (next == total) {
+        png_read_end(png, nullptr);
+    }
+    return true;
 }
 
 // The rows handed to libpng: straight RGBA as given, or premultiplied words made straight into `row` one at a time,
@@ -202,26 +188,132 @@ bool isWritableSize(int width, int height)
 
 } // namespace
 
-bool decodePngFile(const std::string& path, PngPixels& pixels, std::string& error)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+struct PngRowReader::Decoder {
+    CodecState state;
+    FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    PngPixels pixels;
+    int passes = 1;
+    int64_t nextRow = 0;
+    bool failed = false;
+
+    Decoder() = default;
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+    ~Decoder()
+    {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file) {
+            std::fclose(file);
+        }
+    }
+
+    // Ends the decode, with the reason in `error`.
+    bool fail(std::string& error)
+    {
+        failed = true;
         pixels = {};
+        error = state.error[0] ? state.error : "out of memory";
+        return false;
+    }
+};
+
+PngRowReader::PngRowReader() = default;
+PngRowReader::~PngRowReader() = default;
+
+bool PngRowReader::open(const std::string& path, std::string& error)
+{
+    decoder_ = std::make_unique<Decoder>();
+    decoder_->file = std::fopen(path.c_str(), "rb");
+    if (!decoder_->file) {
+        decoder_->failed = true;
         error = std::strerror(errno);
         return false;
     }
-    CodecState state;
-    const bool decoded = decode(file, state, pixels, error);
-    std::fclose(file);
+    return start(error);
+}
+
+bool PngRowReader::open(const uint8_t* bytes, std::size_t length, std::string& error)
+{
+    decoder_ = std::make_unique<Decoder>();
+    decoder_->state.bytes = bytes;
+    decoder_->state.length = length;
+    return start(error);
+}
+
+bool PngRowReader::start(std::string& error)
+{
+    Decoder& d = *decoder_;
+    d.png = png_create_read_struct_2(
+        PNG_LIBPNG_VER_STRING, &d.state, onError, onWarning, nullptr, allocateLimited, freeLimited);
+    d.info = d.png ? png_create_info_struct(d.png) : nullptr;
+    if (!d.info) {
+        return d.fail(error);
+    }
+    if (d.file) {
+        png_init_io(d.png, d.file);
+    } else {
+        png_set_read_fn(d.png, &d.state, readFromMemory);
+    }
+    try {
+        if (!startRows(d.png, d.info, d.pixels, d.passes)) {
+            return d.fail(error);
+        }
+    } catch (const std::bad_alloc&) {
+        std::snprintf(d.state.error, sizeof d.state.error, "out of memory");
+        return d.fail(error);
+    }
+    return true;
+}
+
+bool PngRowReader::readRows(int64_t count, std::string& error)
+{
+    if (!decoder_ || decoder_->failed) {
+        error = "no picture under way";
+        return false;
+    }
+    Decoder& d = *decoder_;
+    return continueRows(d.png, d.pixels, d.passes, d.nextRow, count) || d.fail(error);
+}
+
+bool PngRowReader::isDone() const
+{
+    return decoder_ && !decoder_->failed && decoder_->nextRow == int64_t(decoder_->passes) * decoder_->pixels.height;
+}
+
+int PngRowReader::getFinalRows() const
+{
+    if (!decoder_ || decoder_->failed) {
+        return 0;
+    }
+    // An interlaced picture's rows are final only in its last pass.
+    const int64_t lastPassStart = int64_t(decoder_->passes - 1) * decoder_->pixels.height;
+    return int(std::max<int64_t>(0, decoder_->nextRow - lastPassStart));
+}
+
+int64_t PngRowReader::getPixelCount() const
+{
+    return decoder_ ? int64_t(decoder_->pixels.width) * decoder_->pixels.height : 0;
+}
+
+PngPixels& PngRowReader::getPixels() { return decoder_->pixels; }
+
+bool decodePngFile(const std::string& path, PngPixels& pixels, std::string& error)
+{
+    PngRowReader reader;
+    const bool decoded = reader.open(path, error) && reader.readRows(std::numeric_limits<int64_t>::max(), error);
+    pixels = decoded ? std::move(reader.getPixels()) : PngPixels {};
     return decoded;
 }
 
 bool decodePngBytes(const uint8_t* bytes, std::size_t length, PngPixels& pixels, std::string& error)
 {
-    CodecState state;
-    state.bytes = bytes;
-    state.length = length;
-    return decode(nullptr, state, pixels, error);
+    PngRowReader reader;
+    const bool decoded
+        = reader.open(bytes, length, error) && reader.readRows(std::numeric_limits<int64_t>::max(), error);
+    pixels = decoded ? std::move(reader.getPixels()) : PngPixels {};
+    return decoded;
 }
 
 bool writePngFile(

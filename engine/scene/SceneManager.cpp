@@ -12,8 +12,9 @@
 namespace engine {
 namespace {
 
-// The rest of a frame's interval goes to showing it and to the rest of the system.
-constexpr double kDecodeShareOfFrame = 0.7;
+// Decoding ahead stops this far into a frame's interval (3.3 ms at 60 Hz), so a frame that decodes stays as short
+// as a quick one; a large picture simply takes a few frames' slices.
+constexpr double kDecodeShareOfFrame = 0.2;
 
 } // namespace
 

@@ -109,4 +109,40 @@ TEST(PicturePrefetch, WithoutThreads_APictureOfOnePixelDoesNotKeepLargerOnesOutO
     EXPECT_TRUE(prefetch.take(dot));
 }
 
+// A picture larger than a slice is decoded over several, each going on from the row the last one stopped at; taken
+// part way, the rest is decoded for the taker at once. Either way it is the file's exact pixels.
+class PicturePrefetchSliced : public ::testing::TestWithParam<int> { };
+
+TEST_P(PicturePrefetchSliced, LargePicture_SpreadOverShortSlices_IsTakenWithItsExactPixels)
+{
+    constexpr int kWidth = 1024, kHeight = 512;
+    ScopedAssetFolder folder("prefetch-rows");
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            rgba.insert(rgba.end(), { uint8_t(x), uint8_t(y), uint8_t(x * y), uint8_t(x + 2 * y) });
+        }
+    }
+    engine::RefPtr<engine::Image> image = engine::Image::create();
+    ASSERT_TRUE(image->initWithRawData(rgba, kWidth, kHeight));
+    const std::string path = (folder.path() / "large.png").string();
+    ASSERT_TRUE(image->saveToFile(path));
+    engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(*image);
+
+    engine::PicturePrefetch prefetch(0);
+    prefetch.request(path);
+    for (int slice = 0; slice < GetParam(); ++slice) {
+        prefetch.decodeQueuedUntil(std::chrono::steady_clock::now() + std::chrono::microseconds(300));
+    }
+    const auto pixels = prefetch.take(path);
+    ASSERT_TRUE(pixels);
+    EXPECT_EQ(pixels->width, kWidth);
+    EXPECT_FALSE(pixels->opaque);
+    EXPECT_TRUE(pixels->argb == std::vector<uint32_t>(texture->getPixels(), texture->getPixels() + kWidth * kHeight));
+    EXPECT_EQ(prefetch.getPendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slices, PicturePrefetchSliced, ::testing::Values(1, 3000),
+    [](const auto& info) { return info.param == 1 ? "TakenPartWay" : "DecodedInSlices"; });
+
 } // namespace
