@@ -1,7 +1,9 @@
 // Making a picture's copy at a phone's 2x window scale (Texture::getScaledCopy): a full-window backdrop of 768 x 1024
 // to 1536 x 2048. BM_DoubledCopy is the fixed 2x kernel the copy uses, BM_DoubledCopyByPixman the same pixels by
-// pixman's general bilinear path, the baseline.
+// pixman's general bilinear path, the baseline. BM_TextureScaledCopy is the whole of a copy's making as a frame
+// meets it: new memory, the kernel, the copy's texture.
 #include "engine/image/ScaledCopyPixels.h"
+#include "engine/image/Texture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -38,7 +40,29 @@ template <bool kQuick> void copyTwice(benchmark::State& state)
 void BM_DoubledCopy(benchmark::State& state) { copyTwice<true>(state); }
 void BM_DoubledCopyByPixman(benchmark::State& state) { copyTwice<false>(state); }
 
+void BM_TextureScaledCopy(benchmark::State& state)
+{
+    engine::TexturePixels pixels;
+    pixels.width = kWidth;
+    pixels.height = kHeight;
+    pixels.argb = backdrop();
+    pixels.opaque = true;
+    for (auto _ : state) {
+        // A new texture each time, since a texture keeps its copy.
+        state.PauseTiming();
+        engine::RefPtr<engine::Texture> texture = new engine::Texture;
+        texture->release();
+        texture->initWithPixels(pixels, "backdrop.png");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(texture->getScaledCopy({ 0, 0, kWidth, kHeight }, 2, 2).texture);
+        state.PauseTiming();
+        texture.reset();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_DoubledCopyByPixman)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DoubledCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureScaledCopy)->Unit(benchmark::kMillisecond);
