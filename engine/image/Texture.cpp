@@ -1,5 +1,6 @@
 #include "engine/image/Texture.h"
 
+#include "engine/image/CopyMemory.h"
 #include "engine/image/Image.h"
 #include "engine/image/PixelConversion.h"
 #include "engine/image/ScaledCopyPixels.h"
@@ -314,7 +315,7 @@ Texture::ScaledCopy Texture::getScaledCopy(const PixelBox& rect, double scaleX, 
     TexturePixels scaled;
     scaled.width = kept.x1 - kept.x0;
     scaled.height = kept.y1 - kept.y0;
-    scaled.argb.assign(std::size_t(scaled.width) * std::size_t(scaled.height), 0);
+    scaled.argb = takeCopyMemory(std::size_t(scaled.width) * std::size_t(scaled.height));
     scaled.opaque = opaque_ && kept == PixelBox { 0, 0, wholeWidth, wholeHeight };
     const uint32_t* corner = pixels_.data() + std::size_t(rect.y0) * std::size_t(width_) + std::size_t(rect.x0);
     resampleForScaledCopy(

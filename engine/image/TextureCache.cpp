@@ -2,6 +2,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/UsableCores.h"
+#include "engine/image/CopyMemory.h"
 #include "engine/image/Image.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ TextureCache::TextureCache()
 void TextureCache::decodeAheadUntil(std::chrono::steady_clock::time_point deadline)
 {
     prefetch_.decodeQueuedUntil(deadline);
+    prepareCopyMemory(deadline);
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& fileNames)

@@ -28,8 +28,9 @@ public:
     /// loading picture or the logo is up, only takes the pixels. Files cached already or not found are skipped.
     /// The cache is not changed and nothing is logged until addImage asks for a file.
     void prefetch(const std::vector<std::string>& fileNames);
-    /// Where no decoder threads run (one core), decodes prefetched files on this thread until `deadline`, whole
-    /// files that fit; the frame loop calls it with what is left of a frame.
+    /// Where no decoder threads run (one core), decodes prefetched files on this thread until `deadline`, a few rows
+    /// at a time; then, with any time left, prepares memory for the next large scaled copy (takeCopyMemory). The frame
+    /// loop calls it with what is left of a frame.
     void decodeAheadUntil(std::chrono::steady_clock::time_point deadline);
     /// The cached texture of a file, or null; never loads.
     Texture* getTextureForKey(const std::string& fileName) const;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Zeroed memory for a texture's scaled copy of `words` pixels. A full-window copy's 8 to 12 MB are new memory,
+/// which the system provides page by page as it is first written, most of the copy's time; so memory for the next two
+/// is prepared between frames (prepareCopyMemory) and given here when it fits.
+std::vector<uint32_t> takeCopyMemory(std::size_t words);
+
+/// Prepares memory for two copies as large as the largest made so far, if it was a large one, until `deadline`; goes
+/// on where it stopped in the next call. The frame loop calls it with what is left of a frame after decoding ahead.
+void prepareCopyMemory(std::chrono::steady_clock::time_point deadline);
+
+} // namespace engine
