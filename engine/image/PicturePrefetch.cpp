@@ -113,7 +113,6 @@ void PicturePrefetch::decodeQueuedUntil(std::chrono::steady_clock::time_point de
             lock.unlock();
         }
         going = going && sliced->decode.continueUntil(deadline);
-        fprintf(stderr, "P slice 0 %s\n", sliced->path.c_str());
         lock.lock();
         if (going && !sliced->decode.isDone()) {
             // Past the deadline: the rest in the next slice, unless a clear() has dropped it meanwhile.
