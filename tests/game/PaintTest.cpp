@@ -176,6 +176,22 @@ TEST_F(PaintTest, CircleOfRadiusTen_LeavesThePixelTenStraightAboveUnpainted)
     EXPECT_EQ(pixel(canvas(), 20, 41 - 30), kBlank);
 }
 
+TEST_F(PaintTest, CircleOfNoRadius_PaintsNothing)
+{
+    for (const int radius : { 0, -3 }) {
+        SCOPED_TRACE(radius);
+        setUpStroke(16, 16, kBlank, kRed, DRAWTYPE_COPY, radius);
+        manager_->onBeganTouch({ 8, 8 });
+        manager_->onMovedTouch({ 12, 9 }, true);
+        ticks(2);
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                ASSERT_EQ(pixel(canvas(), column, row), kBlank) << column << ", " << row;
+            }
+        }
+    }
+}
+
 TEST_F(PaintTest, BrushAtRightEdge_LeavesTheOppositeEdgeAlone)
 {
     // Column W would land on column 0 one row down.
