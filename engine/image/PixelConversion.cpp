@@ -1,14 +1,10 @@
 #include "engine/image/PixelConversion.h"
 
+#include "engine/image/ByteLanes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#elif defined(__ARM_NEON) && defined(__aarch64__)
-#include <arm_neon.h>
-#endif
 
 namespace engine {
 
@@ -17,10 +13,9 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
     std::size_t index = 0;
     bool opaque = true;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes, with multiplyBytes' exact rounding: x * a + 128 stays below 2^16, and so
-    // does adding its high byte. Pictures and the rows a paint tick wrote are converted here.
+    // Four pixels at a time in 16-bit lanes, with multiplyBytes' exact rounding. Pictures and the rows a paint tick
+    // wrote are converted here.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i rounding = _mm_set1_epi16(128);
     const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     // Alpha times 255 rounds back to alpha.
     const __m128i alphaFactor = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
@@ -28,8 +23,7 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
         const __m128i alpha
             = _mm_shufflehi_epi16(_mm_shufflelo_epi16(half, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
         const __m128i factor = _mm_or_si128(_mm_and_si128(alpha, colourLanes), alphaFactor);
-        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(half, factor), rounding);
-        const __m128i scaled = _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+        const __m128i scaled = multiplyByteLanes(half, factor);
         // R, G, B, A lanes to B, G, R, A: the bytes of a little-endian 0xAARRGGBB word.
         return _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
     };
@@ -71,25 +65,15 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb)
     // The alpha bytes are the top byte of each pixel.
     opaque = (_mm_movemask_epi8(_mm_cmpeq_epi8(allBits, _mm_set1_epi8(-1))) & 0x8888) == 0x8888;
 #elif defined(__ARM_NEON) && defined(__aarch64__)
-    // Sixteen pixels at a time, split into one register per channel; the same rounding as multiplyBytes in 16-bit
-    // lanes, which x * a + 128 plus its high byte never overflows.
-    const uint16x8_t rounding = vdupq_n_u16(128);
-    const auto narrowHalf = [&](uint16x8_t product) {
-        const uint16x8_t rounded = vaddq_u16(product, rounding);
-        return vaddhn_u16(rounded, vshrq_n_u16(rounded, 8));
-    };
-    const auto premultiplied = [&](uint8x16_t channel, uint8x16_t alpha) {
-        return vcombine_u8(
-            narrowHalf(vmull_u8(vget_low_u8(channel), vget_low_u8(alpha))), narrowHalf(vmull_high_u8(channel, alpha)));
-    };
+    // Sixteen pixels at a time, split into one register per channel.
     uint8x16_t allAlpha = vdupq_n_u8(255);
     const auto premultiplySixteen = [&](std::size_t first) {
         const uint8x16x4_t pixels = vld4q_u8(rgba + 4 * first);
         const uint8x16_t alpha = pixels.val[3];
         allAlpha = vandq_u8(allAlpha, alpha);
         // B, G, R, A bytes: a little-endian 0xAARRGGBB word.
-        const uint8x16x4_t words { { premultiplied(pixels.val[2], alpha), premultiplied(pixels.val[1], alpha),
-            premultiplied(pixels.val[0], alpha), alpha } };
+        const uint8x16x4_t words { { multiplyBytes16(pixels.val[2], alpha), multiplyBytes16(pixels.val[1], alpha),
+            multiplyBytes16(pixels.val[0], alpha), alpha } };
         vst4q_u8(reinterpret_cast<uint8_t*>(argb + first), words);
     };
     for (; index + 16 <= count; index += 16) {

@@ -1,12 +1,7 @@
 #include "engine/image/TintConversion.h"
 
+#include "engine/image/ByteLanes.h"
 #include "engine/image/PixelConversion.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#elif defined(__ARM_NEON) && defined(__aarch64__)
-#include <arm_neon.h>
-#endif
 
 namespace engine {
 
@@ -14,38 +9,22 @@ void tintWords(const uint32_t* argb, std::size_t count, Color3B tint, uint32_t* 
 {
     std::size_t index = 0;
 #if defined(__SSE2__)
-    // Four words at a time in 16-bit lanes, with multiplyBytes' exact rounding: x * t + 128 stays below 2^16, and so
-    // does adding its high byte. Alpha times 255 rounds back to alpha.
+    // Four words at a time in 16-bit lanes, with multiplyBytes' exact rounding. Alpha times 255 rounds back to alpha.
     const __m128i zero = _mm_setzero_si128();
-    const __m128i rounding = _mm_set1_epi16(128);
     // Lanes in memory order of a little-endian 0xAARRGGBB word: B, G, R, A.
     const __m128i factor = _mm_set_epi16(255, tint.r, tint.g, tint.b, 255, tint.r, tint.g, tint.b);
-    const auto tintHalf = [&](__m128i half) {
-        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(half, factor), rounding);
-        return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
-    };
     for (; index + 4 <= count; index += 4) {
         const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(argb + index));
         // Particle pictures are mostly a clear surround.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(words, zero)) == 0xffff) {
             continue;
         }
-        const __m128i low = tintHalf(_mm_unpacklo_epi8(words, zero));
-        const __m128i high = tintHalf(_mm_unpackhi_epi8(words, zero));
+        const __m128i low = multiplyByteLanes(_mm_unpacklo_epi8(words, zero), factor);
+        const __m128i high = multiplyByteLanes(_mm_unpackhi_epi8(words, zero), factor);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(tinted + index), _mm_packus_epi16(low, high));
     }
 #elif defined(__ARM_NEON) && defined(__aarch64__)
-    // Sixteen words at a time, one register per channel; the same rounding as multiplyBytes in 16-bit lanes, which
-    // x * t + 128 plus its high byte never overflows. Alpha passes through.
-    const uint16x8_t rounding = vdupq_n_u16(128);
-    const auto narrowHalf = [&](uint16x8_t product) {
-        const uint16x8_t rounded = vaddq_u16(product, rounding);
-        return vaddhn_u16(rounded, vshrq_n_u16(rounded, 8));
-    };
-    const auto tinted16 = [&](uint8x16_t channel, uint8x16_t factor) {
-        return vcombine_u8(narrowHalf(vmull_u8(vget_low_u8(channel), vget_low_u8(factor))),
-            narrowHalf(vmull_high_u8(channel, factor)));
-    };
+    // Sixteen words at a time, one register per channel. Alpha passes through.
     const uint8x16_t red = vdupq_n_u8(tint.r), green = vdupq_n_u8(tint.g), blue = vdupq_n_u8(tint.b);
     for (; index + 16 <= count; index += 16) {
         // Particle pictures are mostly a clear surround.
@@ -56,8 +35,8 @@ void tintWords(const uint32_t* argb, std::size_t count, Color3B tint, uint32_t* 
         }
         // B, G, R, A bytes: a little-endian 0xAARRGGBB word.
         const uint8x16x4_t words = vld4q_u8(reinterpret_cast<const uint8_t*>(argb + index));
-        const uint8x16x4_t out { { tinted16(words.val[0], blue), tinted16(words.val[1], green),
-            tinted16(words.val[2], red), words.val[3] } };
+        const uint8x16x4_t out { { multiplyBytes16(words.val[0], blue), multiplyBytes16(words.val[1], green),
+            multiplyBytes16(words.val[2], red), words.val[3] } };
         vst4q_u8(reinterpret_cast<uint8_t*>(tinted + index), out);
     }
 #endif
