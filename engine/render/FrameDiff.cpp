@@ -101,35 +101,25 @@ void FrameDiff::compare(std::span<const DrawOp> before, std::span<const DrawOp> 
 void FrameDiff::pairRepaintedSteps(std::span<const DrawOp> before, std::span<const DrawOp> after)
 {
     sizeTo(repaintedArea_, after.size(), PixelBox {});
-    unpairedBefore_.clear();
-    for (std::size_t index = 0; index < before.size(); ++index) {
-        if (!beforeKept_[index] && before[index].texture) {
-            unpairedBefore_.push_back({ before[index].texture, int32_t(index) });
-        }
-    }
-    if (unpairedBefore_.empty()) {
+    unpairedBefore_.collect(before, [&](std::size_t index) { return !beforeKept_[index] && before[index].texture; });
+    if (unpairedBefore_.isEmpty()) {
         return;
     }
-    std::sort(unpairedBefore_.begin(), unpairedBefore_.end());
     for (std::size_t index = 0; index < after.size(); ++index) {
         const DrawOp& op = after[index];
         if (match_[index] >= 0 || !op.texture) {
             continue;
         }
-        const auto sameTexture = std::equal_range(unpairedBefore_.begin(), unpairedBefore_.end(),
-            std::pair<const Texture*, int32_t> { op.texture, 0 },
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto at = sameTexture.first; at != sameTexture.second; ++at) {
-            const auto old = std::size_t(at->second);
-            PixelBox changed;
-            // Only the texture drawn now is alive; the old step's pixel id is looked up in its memory of changes.
-            if (!beforeKept_[old] && op.isRepaintOf(before[old])
-                && op.texture->changedOnlyWithin(before[old].pixelsId, changed)) {
-                match_[index] = int32_t(old);
-                beforeKept_[old] = 1;
-                repaintedArea_[index] = op.boxShowing(changed);
-                break;
-            }
+        PixelBox changed;
+        // Only the texture drawn now is alive; the old step's pixel id is looked up in its memory of changes.
+        const int32_t old = unpairedBefore_.take(op.texture, [&](std::size_t candidate) {
+            return op.isRepaintOf(before[candidate])
+                && op.texture->changedOnlyWithin(before[candidate].pixelsId, changed);
+        });
+        if (old >= 0) {
+            match_[index] = old;
+            beforeKept_[std::size_t(old)] = 1;
+            repaintedArea_[index] = op.boxShowing(changed);
         }
     }
 }

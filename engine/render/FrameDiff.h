@@ -2,16 +2,15 @@
 
 #include "engine/base/PixelBox.h"
 #include "engine/render/DrawOp.h"
+#include "engine/render/StepsByTexture.h"
 
 #include <cstdint>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace engine {
 
 class DamageRegion;
-class Texture;
 
 /// Finds where two frames' steps differ. Steps equal in both frames and in the same order among themselves are kept;
 /// every other step's box, in either frame, is damage. A step whose texture was repainted in part in between (a
@@ -43,7 +42,7 @@ private:
     std::vector<int32_t> previous_;
     std::vector<uint8_t> afterKept_;
     std::vector<PixelBox> repaintedArea_;
-    std::vector<std::pair<const Texture*, int32_t>> unpairedBefore_;
+    StepsByTexture unpairedBefore_;
 };
 
 } // namespace engine

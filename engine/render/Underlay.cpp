@@ -31,16 +31,9 @@ Underlay::History Underlay::historyOf(const DrawOp& op, int32_t keptFrom)
         return { 0, counted(histories_[std::size_t(keptFrom)].calmFrames + 1) };
     }
     // A changed step is taken to be the changed step of the frame before that drew the same texture.
-    const auto sameTexture = std::equal_range(changedBefore_.begin(), changedBefore_.end(),
-        std::pair<const Texture*, uint32_t> { op.texture, 0 },
-        [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto at = sameTexture.first; at != sameTexture.second; ++at) {
-        const std::size_t place = std::size_t(at - changedBefore_.begin());
-        if (changedTaken_[place]) {
-            continue;
-        }
-        changedTaken_[place] = 1;
-        const History& before = histories_[at->second];
+    const int32_t earlier = changedBefore_.take(op.texture, [](std::size_t) { return true; });
+    if (earlier >= 0) {
+        const History& before = histories_[std::size_t(earlier)];
         const uint16_t run = counted(before.changedRun + 1);
         return { run, run >= 2 ? uint16_t(0) : counted(before.calmFrames + 1) };
     }
@@ -54,14 +47,7 @@ std::size_t Underlay::chooseSplit(
     nextHistories_.clear();
     const bool known = diff && histories_.size() == lastOps.size();
     if (known) {
-        changedBefore_.clear();
-        for (std::size_t index = 0; index < lastOps.size(); ++index) {
-            if (!diff->isKeptBefore(index)) {
-                changedBefore_.push_back({ lastOps[index].texture, uint32_t(index) });
-            }
-        }
-        std::sort(changedBefore_.begin(), changedBefore_.end());
-        changedTaken_.assign(changedBefore_.size(), 0);
+        changedBefore_.collect(lastOps, [diff](std::size_t index) { return !diff->isKeptBefore(index); });
         for (std::size_t index = 0; index < ops.size(); ++index) {
             nextHistories_.push_back(historyOf(ops[index], diff->keptFrom(index)));
         }

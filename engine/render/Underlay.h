@@ -3,6 +3,7 @@
 #include "engine/render/DamageRegion.h"
 #include "engine/render/DrawOp.h"
 #include "engine/render/FrameDiff.h"
+#include "engine/render/StepsByTexture.h"
 
 #include <cstdint>
 #include <span>
@@ -47,9 +48,8 @@ private:
 
     std::vector<History> histories_;
     std::vector<History> nextHistories_;
-    /// The changed steps of the frame before, by texture, to carry a changed step's history over to its new self.
-    std::vector<std::pair<const Texture*, uint32_t>> changedBefore_;
-    std::vector<uint8_t> changedTaken_;
+    /// The changed steps of the frame before, to carry a changed step's history over to its new self.
+    StepsByTexture changedBefore_;
 
     std::vector<uint32_t> pixels_;
     pixman_image_t* image_ = nullptr;
