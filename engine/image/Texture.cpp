@@ -96,16 +96,6 @@ bool Texture::initWithPixels(TexturePixels pixels, const std::string& fileName)
     return true;
 }
 
-bool Texture::updateArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow)
-{
-    if (image.isEmpty() || image.getWidth() != width_ || image.getHeight() != height_ || pixels_.empty()) {
-        return false;
-    }
-    opaque_ = stillOpaque(convertArea(image, firstColumn, firstRow, lastColumn, lastRow));
-    pixelsChangedWithin({ firstColumn, firstRow, lastColumn + 1, lastRow + 1 });
-    return true;
-}
-
 bool Texture::updateRows(const Image& image, int firstRow, std::span<const ColumnRange> rows)
 {
     if (image.isEmpty() || image.getWidth() != width_ || image.getHeight() != height_ || pixels_.empty()) {

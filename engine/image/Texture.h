@@ -66,8 +66,6 @@ public:
     /// layer whose texture nothing else shows: a tick hands over only the pixels it changed, row by row, since a
     /// stroke's rows are a narrow part of the box around them. False, nothing changed, when the sizes differ.
     bool updateRows(const Image& image, int firstRow, std::span<const ColumnRange> rows);
-    /// The same for columns firstColumn..lastColumn of rows firstRow..lastRow (inclusive): a rectangle changed.
-    bool updateArea(const Image& image, int firstColumn, int firstRow, int lastColumn, int lastRow);
     /// Copies the runs of premultiplied `words` (a picture's, rows from the top; `opaque` when every one is) into this
     /// texture's own at the same offsets, cut short at the end of either: for a layer whose painted pixels are another
     /// picture's, a copy instead of a conversion. The pixels get a new id. False, nothing changed, when this texture

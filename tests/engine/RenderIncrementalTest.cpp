@@ -553,7 +553,7 @@ TEST_F(RenderIncremental, BusySpriteRedrawsOverTheUnderlay_AndJoinsItOnceItHasRe
     }
 }
 
-// A painted layer: its texture takes a few rows and columns of a changed image in place (updateArea), as a
+// A painted layer: its texture takes a few rows and columns of a changed image in place (updateRows), as a
 // paint tick hands them over.
 TEST_F(RenderIncremental, RepaintedLayerRedrawsOnlyWhereItShowsTheChange_UprightScaledTurnedOrMirrored)
 {
@@ -608,7 +608,8 @@ TEST_F(RenderIncremental, RepaintedLayerRedrawsOnlyWhereItShowsTheChange_Upright
                     pixel[3] = uint8_t(step % 2 == 0 ? 255 : 140);
                 }
             }
-            ASSERT_TRUE(layerTexture->updateArea(*image, x0, y0, x0 + 3, y0 + 3));
+            const ColumnRange dab[] = { { x0, x0 + 3 }, { x0, x0 + 3 }, { x0, x0 + 3 }, { x0, x0 + 3 } };
+            ASSERT_TRUE(layerTexture->updateRows(*image, y0, dab));
             const RenderStats stats = drawFrame();
             ASSERT_EQ(pixelsOf(frame), drawnDirectly(*root, true, pixelsOf(frame)));
             EXPECT_LT(stats.repaintedPixels * 4, wholeLayer) << "only around the dab, of " << wholeLayer;

@@ -100,7 +100,8 @@ TEST(TextureTintCopies, ShowTheNewPixels_WhenTheTextureChangesWhereItWasClear)
     for (int byte = 0; byte < 4; ++byte) {
         rgba[byte] = 255;
     }
-    ASSERT_TRUE(texture->updateArea(*imageOf(rgba, kSide, kSide), 0, 0, 0, 0));
+    const engine::ColumnRange corner[] = { { 0, 0 } };
+    ASSERT_TRUE(texture->updateRows(*imageOf(rgba, kSide, kSide), 0, corner));
     ASSERT_EQ(texture->getPixels()[0], 0xffffffffu);
     expectTintOf(*texture, tint, "after");
 }
