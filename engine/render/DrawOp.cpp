@@ -22,11 +22,10 @@ int64_t placedTranslation(const DrawOp& op, int row)
     return int64_t(op.fixed[row][2]) + int64_t(op.fixed[row][0]) * op.offsetX + int64_t(op.fixed[row][1]) * op.offsetY;
 }
 
-uint64_t packStyle(const DrawOp& op)
-{
-    return uint64_t(op.kind) | uint64_t(op.blend) << 8 | uint64_t(op.opacity) << 16 | uint64_t(op.tint.r) << 24
-        | uint64_t(op.tint.g) << 32 | uint64_t(op.tint.b) << 40 | uint64_t(op.replaces) << 48;
-}
+// The tint the picture's samples carry.
+Color3B sampledTint(const DrawOp& op) { return op.tintsByMask() ? Color3B::white() : op.tint; }
+
+uint64_t packTint(Color3B tint) { return uint64_t(tint.r) | uint64_t(tint.g) << 8 | uint64_t(tint.b) << 16; }
 
 // Equal floats give equal bits but for zero's two signs, which adding zero folds together.
 uint64_t bitsOf(float value) { return std::bit_cast<uint32_t>(value + 0.0f); }
@@ -37,7 +36,7 @@ uint64_t pairOf(const float (&values)[2]) { return bitsOf(values[0]) | bitsOf(va
 
 bool DrawOp::isSamePicture(const DrawOp& other) const
 {
-    return kind == other.kind && blend == other.blend && opacity == other.opacity && tint == other.tint
+    return kind == other.kind && blend == other.blend && sampledTint(*this) == sampledTint(other)
         && pixelsId == other.pixelsId && left == other.left && top == other.top && width == other.width
         && height == other.height && fixed[0][0] == other.fixed[0][0] && fixed[0][1] == other.fixed[0][1]
         && fixed[1][0] == other.fixed[1][0] && fixed[1][1] == other.fixed[1][1]
@@ -49,8 +48,8 @@ bool DrawOp::isSamePicture(const DrawOp& other) const
 
 bool DrawOp::operator==(const DrawOp& other) const
 {
-    return isSamePicture(other) && replaces == other.replaces && fill == other.fill && box == other.box
-        && offsetX == other.offsetX && offsetY == other.offsetY;
+    return isSamePicture(other) && opacity == other.opacity && tint == other.tint && replaces == other.replaces
+        && fill == other.fill && box == other.box && offsetX == other.offsetX && offsetY == other.offsetY;
 }
 
 bool DrawOp::isRepaintOf(const DrawOp& before) const
@@ -100,7 +99,7 @@ PixelBox DrawOp::boxShowing(const PixelBox& pictureArea) const
 
 uint64_t DrawOp::pictureHash() const
 {
-    uint64_t h = mix(packStyle(*this) & 0xffffffffffffull, pixelsId);
+    uint64_t h = mix(uint64_t(kind) | uint64_t(blend) << 8 | packTint(sampledTint(*this)) << 16, pixelsId);
     h = mix(h, uint64_t(uint32_t(left)) | uint64_t(uint32_t(top)) << 32);
     h = mix(h, uint64_t(uint32_t(width)) | uint64_t(uint32_t(height)) << 32);
     h = mix(h, uint64_t(uint32_t(fixed[0][0])) | uint64_t(uint32_t(fixed[0][1])) << 32);
@@ -119,7 +118,8 @@ uint64_t DrawOp::pictureHash() const
 
 uint64_t DrawOp::hash() const
 {
-    uint64_t h = mix(pictureHash(), uint64_t(replaces) | uint64_t(fill) << 8);
+    uint64_t h = mix(pictureHash(), uint64_t(replaces) | uint64_t(opacity) << 8 | packTint(tint) << 16);
+    h = mix(h, fill);
     h = mix(h, uint64_t(uint32_t(box.x0)) | uint64_t(uint32_t(box.y0)) << 32);
     h = mix(h, uint64_t(uint32_t(box.x1)) | uint64_t(uint32_t(box.y1)) << 32);
     return mix(h, uint64_t(uint32_t(offsetX)) | uint64_t(uint32_t(offsetY)) << 32);

@@ -56,10 +56,14 @@ struct DrawOp {
     bool turned = false;
 
     bool isResampled() const { return kind == Kind::Nearest || kind == Kind::Bilinear; }
+    /// An additive tint multiplies the picture's channels by a component-alpha mask when it is put in; any other
+    /// tint is the picture's own, drawn from the texture's tinted copy.
+    bool tintsByMask() const { return blend == BlendMode::Additive && tint != Color3B::white(); }
     /// Same step: same pixels into the same box.
     bool operator==(const DrawOp& other) const;
     /// Same resampled picture, placed elsewhere on whole pixels: sampling at every target pixel shifted by the
-    /// difference of the offsets is exactly the same (pixman's fixed-point mapping is affine in whole pixels).
+    /// difference of the offsets is exactly the same (pixman's fixed-point mapping is affine in whole pixels). The
+    /// samples only: the opacity and a tint by mask are put on when the picture is drawn, so they may differ.
     bool isSamePicture(const DrawOp& other) const;
     /// The same step but for its picture's pixels, repainted in place: the same texture, drawn the same way.
     bool isRepaintOf(const DrawOp& before) const;

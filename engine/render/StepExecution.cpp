@@ -6,6 +6,8 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/TurnedQuadCoverage.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <pixman.h>
 
 namespace engine {
@@ -43,10 +45,6 @@ pixman_image_t* viewOf(pixman_image_t* whole, int x, int y, int width, int heigh
     return view;
 }
 
-// ADD with a component-alpha mask is exact (dst + src x mask per channel), so additive tints need no copy;
-// OVER with such a mask would also scale the darkening of what lies beneath, hence the tinted copy.
-bool tintsByMask(const DrawOp& op) { return op.blend == BlendMode::Additive && op.tint != Color3B::white(); }
-
 pixman_op_t operatorOf(const DrawOp& op)
 {
     if (op.replaces) {
@@ -55,10 +53,12 @@ pixman_op_t operatorOf(const DrawOp& op)
     return op.blend == BlendMode::Additive ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
 }
 
-// The opacity (and, for additive tints, the colour) as a solid mask; null when nothing is to be multiplied.
+// The opacity (and, for additive tints, the colour) as a solid mask; null when nothing is to be multiplied. ADD with
+// a component-alpha mask is exact (dst + src x mask per channel), so additive tints need no copy; OVER with such a
+// mask would also scale the darkening of what lies beneath, hence the tinted copy.
 pixman_image_t* maskOf(const DrawOp& op)
 {
-    if (tintsByMask(op)) {
+    if (op.tintsByMask()) {
         const pixman_color_t color { widen(multiplyBytes(op.tint.r, op.opacity)),
             widen(multiplyBytes(op.tint.g, op.opacity)), widen(multiplyBytes(op.tint.b, op.opacity)),
             widen(op.opacity) };
@@ -82,7 +82,30 @@ bool resamplesFirst(const DrawOp& op)
 
 pixman_image_t* sourceOf(const DrawOp& op)
 {
-    return op.texture->getPixmanImage(tintsByMask(op) ? Color3B::white() : op.tint);
+    return op.texture->getPixmanImage(op.tintsByMask() ? Color3B::white() : op.tint);
+}
+
+// What a kept picture holds: the step's samples alone (no opacity, no tint by mask, copied rather than blended),
+// placed so that `whole`'s top-left is pixel (0, 0). Moving the offset by whole pixels and the sampling's
+// translation by the matrix times the same pixels samples every pixel exactly as before.
+DrawOp samplesAtOrigin(const DrawOp& op, const PixelBox& whole)
+{
+    DrawOp samples = op;
+    samples.replaces = true;
+    samples.blend = BlendMode::Normal;
+    samples.opacity = 255;
+    if (op.tintsByMask()) {
+        samples.tint = Color3B::white();
+    }
+    // The sum is where the reach's corner samples, which 16.16 holds for any picture pixman can sample.
+    for (auto& row : samples.fixed) {
+        row[2] = int32_t(std::clamp<int64_t>(
+            int64_t(row[2]) + int64_t(row[0]) * whole.x0 + int64_t(row[1]) * whole.y0, INT32_MIN, INT32_MAX));
+    }
+    samples.offsetX -= whole.x0;
+    samples.offsetY -= whole.y0;
+    samples.box = samples.reach.translated(samples.offsetX, samples.offsetY);
+    return samples;
 }
 
 void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target)
@@ -105,7 +128,7 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
         pixman_image_set_filter(source.image,
             op.kind == DrawOp::Kind::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR, nullptr, 0);
         // A turned step's mask also holds which pixels its quad covers.
-        PixmanImage mask { op.turned ? coverageOf(op, pixels, tintsByMask(op), *target.coverage) : maskOf(op) };
+        PixmanImage mask { op.turned ? coverageOf(op, pixels, op.tintsByMask(), *target.coverage) : maskOf(op) };
         if (op.turned && !mask.image) {
             return;
         }
@@ -138,13 +161,19 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
     }
     const PixelBox whole = op.reach.translated(op.offsetX, op.offsetY);
     if (fresh) {
-        // The same operator onto transparent pixels leaves exactly the picture times its mask, which is what the
-        // direct draw blends in.
-        drawInto(kept, whole, 0, 0);
+        StepTarget into = target;
+        into.image = kept;
+        into.pictures = nullptr;
+        into.borrowsKeptPictures = false;
+        const DrawOp samples = samplesAtOrigin(op, whole);
+        executeResampled(samples, samples.box, into);
     }
-    // A picture kept from a step placed elsewhere on whole pixels samples the same, shifted: its pixel (0, 0) is
+    // The kept samples (zero where a turned picture does not cover) under the step's own operator and mask are what
+    // the direct draw blends in: pixman samples, multiplies by the mask and blends in that order either way. A
+    // picture kept from a step placed elsewhere on whole pixels samples the same, shifted: its pixel (0, 0) is
     // always reach's top-left.
-    pixman_image_composite32(pixmanOp, kept, nullptr, target.image, area.x0 - whole.x0, area.y0 - whole.y0, 0, 0,
+    PixmanImage mask { maskOf(op) };
+    pixman_image_composite32(pixmanOp, kept, mask.image, target.image, area.x0 - whole.x0, area.y0 - whole.y0, 0, 0,
         area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
     ++target.stats->fromKeptPictures;
 }

@@ -216,8 +216,9 @@ TEST_F(RenderIncremental, EveryFrameMatchesAFreshFullRender_WhileNodesMoveTintFa
     EXPECT_GT(keptPictureDraws, 0u) << "steady turned pictures come from kept copies";
 }
 
-TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhasesTintsAndBlends)
+TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhasesTintsBlendsAndFades)
 {
+    // Changing: the opacity falls every pass, and an additive tint (a mask, unlike an over-tint) changes too.
     struct Case {
         float rotation, scaleX, scaleY;
         Vec2 position;
@@ -225,6 +226,7 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
         Color3B tint;
         BlendMode blend;
         bool flipped;
+        bool changing = false;
     };
     const Case cases[] = {
         { 15, 1.2f, 1.2f, { 50.3f, 60.7f }, 204, Color3B::white(), BlendMode::Normal, false },
@@ -239,6 +241,11 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
         { 0, 1.7f, 2.3f, { 66.37f, 51.81f }, 190, { 250, 90, 40 }, BlendMode::Additive, false },
         { 0, 3.2f, 3.2f, { 55.5f, 44.2f }, 255, Color3B::white(), BlendMode::Additive, true },
         { 7, 1, 1, { -5.5f, 119.3f }, 230, Color3B::white(), BlendMode::Normal, false },
+        { 40, 1.3f, 1.3f, { 60.3f, 50.6f }, 250, Color3B::white(), BlendMode::Normal, false, true },
+        { 0, 1.8f, 1.4f, { 70.45f, 62.15f }, 240, { 200, 150, 90 }, BlendMode::Normal, true, true },
+        { 90, 1, 1, { 80.5f, 40.5f }, 255, Color3B::white(), BlendMode::Normal, false, true },
+        { -33, 1.2f, 0.9f, { 75.7f, 58.2f }, 230, { 250, 120, 60 }, BlendMode::Additive, false, true },
+        { 0, 2.1f, 1.6f, { 64.9f, 55.35f }, 255, { 90, 200, 255 }, BlendMode::Additive, false, true },
     };
     RefPtr<Node> backdrop = Sprite::createWithTexture(patternTexture(kWidth, kHeight, 30, false));
     backdrop->setAnchorPoint({ 0, 0 });
@@ -264,6 +271,12 @@ TEST_F(RenderIncremental, KeptPictureBlendsLikeTheDirectDraw_ForTurnsScalesPhase
         for (int pass = 0; pass < 4; ++pass) {
             if (pass == 3) {
                 sprite->setPosition(c.position + Vec2(-7, 4)); // whole pixels: a kept copy serves if sampling lines up
+            }
+            if (c.changing) {
+                sprite->setOpacity(uint8_t(c.opacity - pass * 45));
+                if (c.blend == BlendMode::Additive) {
+                    sprite->setColor({ c.tint.r, uint8_t(c.tint.g - pass * 30), uint8_t(c.tint.b - pass * 20) });
+                }
             }
             Renderer renderer(kept);
             drawTree(renderer, *root);
