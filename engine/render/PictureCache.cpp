@@ -1,6 +1,7 @@
 #include "engine/render/PictureCache.h"
 
 #include <algorithm>
+#include <bit>
 #include <pixman.h>
 
 namespace engine {
@@ -24,6 +25,7 @@ PictureCache::PictureCache(int64_t pixelBudget, int64_t freshPixelsPerPass)
     , freshBudget_(freshPixelsPerPass)
 {
     entries_.reserve(kExpectedSteps);
+    slots_.assign(kExpectedSteps * 2, -1);
     liveCaches().push_back(this);
 }
 
@@ -37,21 +39,32 @@ PictureCache::~PictureCache()
 
 const PictureCache::Entry* PictureCache::lookup(const DrawOp& op, uint64_t hash) const
 {
-    const auto sortedEnd = entries_.begin() + std::ptrdiff_t(sorted_);
-    auto place = std::lower_bound(
-        entries_.begin(), sortedEnd, hash, [](const Entry& entry, uint64_t value) { return entry.hash < value; });
-    for (; place != sortedEnd && place->hash == hash; ++place) {
-        if (place->op.isSamePicture(op)) {
-            return &*place;
-        }
-    }
-    // Steps new in this pass wait unsorted at the end: particles bring a hundred of them every frame.
-    for (auto entry = sortedEnd; entry != entries_.end(); ++entry) {
-        if (entry->hash == hash && entry->op.isSamePicture(op)) {
-            return &*entry;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = std::size_t(hash) & mask; slots_[slot] >= 0; slot = (slot + 1) & mask) {
+        const Entry& entry = entries_[std::size_t(slots_[slot])];
+        if (entry.hash == hash && entry.op.isSamePicture(op)) {
+            return &entry;
         }
     }
     return nullptr;
+}
+
+void PictureCache::index(std::size_t entry)
+{
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = std::size_t(entries_[entry].hash) & mask;
+    while (slots_[slot] >= 0) {
+        slot = (slot + 1) & mask;
+    }
+    slots_[slot] = int32_t(entry);
+}
+
+void PictureCache::reindex(std::size_t slotCount)
+{
+    slots_.assign(slotCount, -1);
+    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        index(entry);
+    }
 }
 
 void PictureCache::note(const DrawOp& op)
@@ -72,6 +85,11 @@ void PictureCache::note(const DrawOp& op)
     entry.op.texture = nullptr;
     entry.lastPass = pass_;
     entry.passesRunning = 1;
+    if (entries_.size() * 2 > slots_.size()) {
+        reindex(slots_.size() * 2);
+    } else {
+        index(entries_.size() - 1);
+    }
 }
 
 pixman_image_t* PictureCache::findKeptAnywhere(const DrawOp& op)
@@ -131,8 +149,7 @@ void PictureCache::endPass()
         }
     }
     std::erase_if(entries_, [this](const Entry& entry) { return entry.lastPass != pass_; });
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
-    sorted_ = entries_.size();
+    reindex(std::max(kExpectedSteps * 2, std::bit_ceil(entries_.size() * 2)));
     freshPixels_ = 0;
     ++pass_;
 }

@@ -52,6 +52,8 @@ private:
     {
         return const_cast<Entry*>(static_cast<const PictureCache*>(this)->lookup(op, hash));
     }
+    void index(std::size_t entry);
+    void reindex(std::size_t slotCount);
     void dropPicture(Entry& entry);
 
     int64_t budget_;
@@ -59,9 +61,10 @@ private:
     int64_t pixels_ = 0;
     int64_t freshPixels_ = 0;
     uint64_t pass_ = 1;
-    /// The first sorted_ are sorted by hash: those of earlier passes.
     std::vector<Entry> entries_;
-    std::size_t sorted_ = 0;
+    /// Places in entries_ by hash, open addressing (-1 for none), at most half full: particles bring a hundred new
+    /// steps every pass, so a lookup must not walk the new ones.
+    std::vector<int32_t> slots_;
 };
 
 } // namespace engine
