@@ -7,14 +7,23 @@
 namespace engine {
 namespace {
 
-// 64-bit mixing step (splitmix64's finaliser); plenty for telling steps of one frame apart.
-uint64_t mix(uint64_t seed, uint64_t value)
+// A word into a running hash: one multiply a word, since every step of every frame is hashed several times; finish
+// mixes the whole once. Plenty for telling steps of one frame apart, and equal hashes are always compared in full.
+uint64_t absorb(uint64_t running, uint64_t word)
 {
-    uint64_t z = seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+    const uint64_t z = (running ^ word) * 0x9e3779b97f4a7c15ull;
+    return z ^ (z >> 32);
+}
+
+// splitmix64's finaliser.
+uint64_t finish(uint64_t z)
+{
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
+
+uint64_t pairOf(int a, int b) { return uint64_t(uint32_t(a)) | uint64_t(uint32_t(b)) << 32; }
 
 // The sampling translation moved to whole-pixel offset zero: the same for a picture placed anywhere on whole pixels.
 int64_t placedTranslation(const DrawOp& op, int row)
@@ -97,32 +106,39 @@ PixelBox DrawOp::boxShowing(const PixelBox& pictureArea) const
     return PixelBox { first(low[0]), first(low[1]), pastLast(high[0]), pastLast(high[1]) }.intersection(box);
 }
 
-uint64_t DrawOp::pictureHash() const
+namespace {
+
+// What pictureHash hashes, before finishing: hash() goes on from there.
+uint64_t absorbPicture(const DrawOp& op)
 {
-    uint64_t h = mix(uint64_t(kind) | uint64_t(blend) << 8 | packTint(sampledTint(*this)) << 16, pixelsId);
-    h = mix(h, uint64_t(uint32_t(left)) | uint64_t(uint32_t(top)) << 32);
-    h = mix(h, uint64_t(uint32_t(width)) | uint64_t(uint32_t(height)) << 32);
-    h = mix(h, uint64_t(uint32_t(fixed[0][0])) | uint64_t(uint32_t(fixed[0][1])) << 32);
-    h = mix(h, uint64_t(uint32_t(fixed[1][0])) | uint64_t(uint32_t(fixed[1][1])) << 32);
-    h = mix(h, uint64_t(placedTranslation(*this, 0)));
-    h = mix(h, uint64_t(placedTranslation(*this, 1)));
-    h = mix(h, uint64_t(uint32_t(reach.x0)) | uint64_t(uint32_t(reach.y0)) << 32);
-    h = mix(h, uint64_t(uint32_t(reach.x1)) | uint64_t(uint32_t(reach.y1)) << 32);
-    if (turned) {
-        h = mix(h, pairOf(corner));
-        h = mix(h, pairOf(across));
-        h = mix(h, pairOf(down));
+    uint64_t h = absorb(uint64_t(op.kind) | uint64_t(op.blend) << 8 | packTint(sampledTint(op)) << 16, op.pixelsId);
+    h = absorb(h, pairOf(op.left, op.top));
+    h = absorb(h, pairOf(op.width, op.height));
+    h = absorb(h, pairOf(op.fixed[0][0], op.fixed[0][1]));
+    h = absorb(h, pairOf(op.fixed[1][0], op.fixed[1][1]));
+    h = absorb(h, uint64_t(placedTranslation(op, 0)));
+    h = absorb(h, uint64_t(placedTranslation(op, 1)));
+    h = absorb(h, pairOf(op.reach.x0, op.reach.y0));
+    h = absorb(h, pairOf(op.reach.x1, op.reach.y1));
+    if (op.turned) {
+        h = absorb(h, pairOf(op.corner));
+        h = absorb(h, pairOf(op.across));
+        h = absorb(h, pairOf(op.down));
     }
     return h;
 }
 
+} // namespace
+
+uint64_t DrawOp::pictureHash() const { return finish(absorbPicture(*this)); }
+
 uint64_t DrawOp::hash() const
 {
-    uint64_t h = mix(pictureHash(), uint64_t(replaces) | uint64_t(opacity) << 8 | packTint(tint) << 16);
-    h = mix(h, fill);
-    h = mix(h, uint64_t(uint32_t(box.x0)) | uint64_t(uint32_t(box.y0)) << 32);
-    h = mix(h, uint64_t(uint32_t(box.x1)) | uint64_t(uint32_t(box.y1)) << 32);
-    return mix(h, uint64_t(uint32_t(offsetX)) | uint64_t(uint32_t(offsetY)) << 32);
+    uint64_t h = absorb(absorbPicture(*this), uint64_t(replaces) | uint64_t(opacity) << 8 | packTint(tint) << 16);
+    h = absorb(h, fill);
+    h = absorb(h, pairOf(box.x0, box.y0));
+    h = absorb(h, pairOf(box.x1, box.y1));
+    return finish(absorb(h, pairOf(offsetX, offsetY)));
 }
 
 } // namespace engine
