@@ -101,7 +101,26 @@ void FrameDiff::compare(std::span<const DrawOp> before, std::span<const DrawOp> 
 void FrameDiff::pairRepaintedSteps(std::span<const DrawOp> before, std::span<const DrawOp> after)
 {
     sizeTo(repaintedArea_, after.size(), PixelBox {});
-    unpairedBefore_.collect(before, [&](std::size_t index) { return !beforeKept_[index] && before[index].texture; });
+    // A step left unpaired equals no unpaired earlier step, so its earlier self drew other pixels of the texture:
+    // an earlier step whose every unpaired namesake now shows the same pixels is none (a hundred particles of one
+    // picture come and go each frame and would otherwise all be tried against each other).
+    unpairedAfter_.clear();
+    for (std::size_t index = 0; index < after.size(); ++index) {
+        if (match_[index] < 0 && after[index].texture) {
+            unpairedAfter_.push_back({ after[index].texture, after[index].pixelsId });
+        }
+    }
+    std::sort(unpairedAfter_.begin(), unpairedAfter_.end());
+    unpairedAfter_.erase(std::unique(unpairedAfter_.begin(), unpairedAfter_.end()), unpairedAfter_.end());
+    const auto mayBeRepainted = [this](const DrawOp& op) {
+        const auto [first, last] = std::equal_range(unpairedAfter_.begin(), unpairedAfter_.end(),
+            std::pair<const Texture*, uint64_t> { op.texture, 0 },
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return last - first > 1 || (first != last && first->second != op.pixelsId);
+    };
+    unpairedBefore_.collect(before, [&](std::size_t index) {
+        return !beforeKept_[index] && before[index].texture && mayBeRepainted(before[index]);
+    });
     if (unpairedBefore_.isEmpty()) {
         return;
     }

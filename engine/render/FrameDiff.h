@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -42,6 +43,8 @@ private:
     std::vector<int32_t> previous_;
     std::vector<uint8_t> afterKept_;
     std::vector<PixelBox> repaintedArea_;
+    /// The texture and pixels of each step of `after` left unpaired, sorted, once each.
+    std::vector<std::pair<const Texture*, uint64_t>> unpairedAfter_;
     StepsByTexture unpairedBefore_;
 };
 
