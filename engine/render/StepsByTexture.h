@@ -24,7 +24,10 @@ public:
             }
         }
         std::sort(entries_.begin(), entries_.end());
-        taken_.assign(entries_.size(), 0);
+        nextOpen_.resize(entries_.size());
+        for (std::size_t place = 0; place < entries_.size(); ++place) {
+            nextOpen_[place] = uint32_t(place);
+        }
     }
 
     /// Takes the first step, in frame order, not taken yet that draws `texture` and whose index `accept` accepts;
@@ -34,11 +37,12 @@ public:
         const auto sameTexture
             = std::equal_range(entries_.begin(), entries_.end(), std::pair<const Texture*, int32_t> { texture, 0 },
                 [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto at = sameTexture.first; at != sameTexture.second; ++at) {
-            const auto place = std::size_t(at - entries_.begin());
-            if (!taken_[place] && accept(std::size_t(at->second))) {
-                taken_[place] = 1;
-                return at->second;
+        const auto end = std::size_t(sameTexture.second - entries_.begin());
+        for (std::size_t place = openFrom(std::size_t(sameTexture.first - entries_.begin())); place < end;
+             place = openFrom(place + 1)) {
+            if (accept(std::size_t(entries_[place].second))) {
+                nextOpen_[place] = uint32_t(place + 1);
+                return entries_[place].second;
             }
         }
         return -1;
@@ -47,8 +51,25 @@ public:
     bool isEmpty() const { return entries_.empty(); }
 
 private:
+    /// The first entry from `place` on not taken yet (the end when none), shortening the way there for the next
+    /// search: a hundred steps of one picture are taken one after another.
+    std::size_t openFrom(std::size_t place)
+    {
+        std::size_t open = place;
+        while (open < nextOpen_.size() && nextOpen_[open] != open) {
+            open = nextOpen_[open];
+        }
+        while (place < open) {
+            const std::size_t following = nextOpen_[place];
+            nextOpen_[place] = uint32_t(open);
+            place = following;
+        }
+        return open;
+    }
+
     std::vector<std::pair<const Texture*, int32_t>> entries_;
-    std::vector<uint8_t> taken_;
+    /// Each entry's own place while it is not taken; past it, towards the next one not taken, once it is.
+    std::vector<uint32_t> nextOpen_;
 };
 
 } // namespace engine
