@@ -172,10 +172,14 @@ private:
     uint8_t parentDisplayedOpacity() const;
     Color3B parentDisplayedColor() const;
 
+    // What every frame's walk reads of every node, together at the node's start: the walk's time goes in fetching
+    // nodes from memory.
+    std::vector<Node*> children_;
+    int localZOrder_ = 0;
+    bool visible_ = true;
     std::string name_;
     int tag_ = -1;
     std::string userValue_;
-    int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -184,7 +188,6 @@ private:
     float scaleX_ = 1;
     float scaleY_ = 1;
     float rotation_ = 0;
-    bool visible_ = true;
     uint8_t opacity_ = 255;
     uint8_t displayedOpacity_ = 255;
     Color3B color_ = Color3B::white();
@@ -196,7 +199,6 @@ private:
     // The children, each held for as long as the copy lives: walks that call out (enter, exit, cleanup) go over
     // this, so a call that removes a child, even the last hold on it, leaves the walk sound.
     std::vector<RefPtr<Node>> heldChildren() const;
-    std::vector<Node*> children_;
 };
 
 } // namespace engine
