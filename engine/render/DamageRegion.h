@@ -3,6 +3,7 @@
 #include "engine/base/PixelBox.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace engine {
 class DamageRegion {
 public:
     /// Forgets every box; keeps the memory for the next frame.
-    void clear() { boxes_.clear(); }
+    void clear();
     /// Adds a box (empty ones are ignored).
     void add(PixelBox box);
     /// Replaces the boxes by their bounding box when they fill most of it anyway.
@@ -21,7 +22,11 @@ public:
     bool isEmpty() const { return boxes_.empty(); }
 
 private:
+    void remove(std::size_t index);
+
     std::vector<PixelBox> boxes_;
+    /// Each box's area.
+    std::vector<int64_t> areas_;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/render/DamageRegion.h"
 #include "engine/render/FrameDiff.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +64,41 @@ TEST(FrameDiff, RepaintedStepPairsWithItsEarlierSelf_AmongManyMovingStepsOfOnePi
     EXPECT_EQ(damage.getBoxes(), expected.getBoxes());
     EXPECT_EQ(diff.keptFrom(0), 0);
     EXPECT_EQ(diff.keptFrom(after.size() - 1), -1);
+}
+
+// Boxes that lie close merge, and a merged box goes on merging with those it now reaches; a box inside another adds
+// nothing; past 64 boxes a new one joins the box it grows least.
+TEST(DamageRegion, CloseBoxesMergeAndFarOnesStayApart_UpToTheBoxLimit)
+{
+    struct Case {
+        const char* name;
+        std::vector<PixelBox> added;
+        std::vector<PixelBox> expected;
+    };
+    const Case cases[] = {
+        { "far apart", { { 0, 0, 10, 10 }, { 200, 200, 210, 210 } }, { { 0, 0, 10, 10 }, { 200, 200, 210, 210 } } },
+        { "inside", { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, { { 0, 0, 100, 100 } } },
+        { "close", { { 0, 0, 100, 100 }, { 100, 0, 150, 100 } }, { { 0, 0, 150, 100 } } },
+        { "merged reaches another",
+            { { 0, 0, 100, 100 }, { 300, 0, 400, 100 }, { 100, 0, 200, 100 }, { 200, 0, 300, 100 } },
+            { { 0, 0, 400, 100 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DamageRegion damage;
+        for (const PixelBox& box : c.added) {
+            damage.add(box);
+        }
+        EXPECT_EQ(damage.getBoxes(), c.expected);
+    }
+
+    DamageRegion full;
+    for (int i = 0; i < 64; ++i) {
+        full.add({ i * 300, 0, i * 300 + 10, 100 });
+    }
+    full.add({ 3100, 0, 3110, 100 });
+    ASSERT_EQ(full.getBoxes().size(), 64u);
+    EXPECT_EQ(std::count(full.getBoxes().begin(), full.getBoxes().end(), PixelBox { 3000, 0, 3110, 100 }), 1);
 }
 
 } // namespace
