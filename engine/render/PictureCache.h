@@ -9,9 +9,10 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
-/// Resampled pictures (turned, scaled, tinted, opacity applied) kept from frame to frame, so a picture whose
-/// transform and texture stayed put is drawn by a plain blit of what it looked like. A picture is kept once its
-/// step has been seen in two passes running, and dropped after a pass that did not show it.
+/// Resampled pictures (turned, scaled, tinted by a tinted copy) kept from frame to frame, so a picture whose
+/// transform and texture stayed put is drawn by a plain blit of what it looked like. A kept picture holds the samples
+/// alone: the step's opacity and additive tint are put on as it is drawn, so a fading picture is kept too. A picture
+/// is kept once its step has been seen in two passes running, and dropped after a pass that did not show it.
 class PictureCache {
 public:
     /// At most `pixelBudget` pixels are kept in all. A pass makes new pictures of at most `freshPixelsPerPass`
@@ -25,7 +26,7 @@ public:
     /// Counts a resampled step as shown in this pass.
     void note(const DrawOp& op);
     /// The kept picture of the step: `op.reach` in size, pixel (0, 0) at reach's top-left. When `fresh` comes back
-    /// true the picture is transparent and the caller must draw the step into it first. Null when the step is not
+    /// true the picture is transparent and the caller must put the step's samples into it first. Null when the step is not
     /// steady yet or does not fit the budget; it is then drawn directly.
     pixman_image_t* find(const DrawOp& op, bool& fresh);
     /// Ends a pass: drops the pictures it did not show.
