@@ -4,7 +4,10 @@
 #include "engine/image/Texture.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <pixman.h>
 #include <utility>
 
@@ -25,6 +28,44 @@ int firstCentreFrom(double edge)
 {
     const double shifted = edge - 0.5;
     return int(isWhole(shifted) ? std::round(shifted) : std::ceil(shifted));
+}
+
+// pixman's inverse of a quad's picture-to-target transform (a, b, c, d, x, y as its rows' columns), in 16.16; false
+// when it has none. A frame plans the transforms of the frame before, and inverting one costs more than the rest of
+// planning it, so the last inverses are remembered: the same doubles give the same matrix.
+bool invertToFixed(const std::array<double, 6>& forward, pixman_transform& fixed)
+{
+    struct Inverse {
+        std::array<double, 6> forward;
+        pixman_transform fixed;
+        bool known = false;
+    };
+    thread_local std::array<Inverse, 256> remembered {};
+    uint64_t key = 0;
+    for (const double value : forward) {
+        key = (key ^ std::bit_cast<uint64_t>(value)) * 0x9e3779b97f4a7c15ull;
+    }
+    Inverse& slot = remembered[key >> 56];
+    // Bits, not values: zero's two signs are two keys, which costs a miss at most.
+    if (slot.known && std::memcmp(slot.forward.data(), forward.data(), sizeof(forward)) == 0) {
+        fixed = slot.fixed;
+        return true;
+    }
+    pixman_f_transform matrix;
+    pixman_f_transform_init_identity(&matrix);
+    matrix.m[0][0] = forward[0];
+    matrix.m[0][1] = forward[2];
+    matrix.m[0][2] = forward[4];
+    matrix.m[1][0] = forward[1];
+    matrix.m[1][1] = forward[3];
+    matrix.m[1][2] = forward[5];
+    pixman_f_transform backward;
+    if (!pixman_f_transform_invert(&backward, &matrix)
+        || !pixman_transform_from_pixman_f_transform(&fixed, &backward)) {
+        return false;
+    }
+    slot = { forward, fixed, true };
+    return true;
 }
 
 } // namespace
@@ -93,18 +134,8 @@ bool planQuad(const Texture& texture, const Rect& textureRect, const AffineTrans
         const bool pixelAligned = isUnitEntry(fa) && isUnitEntry(fb) && isUnitEntry(fc) && isUnitEntry(fd)
             && isNear(std::abs(fa * fd - fb * fc), 1, kUnitSlack) && isWhole(fx) && isWhole(fy);
         op.kind = pixelAligned ? DrawOp::Kind::Nearest : DrawOp::Kind::Bilinear;
-        pixman_f_transform forward;
-        pixman_f_transform_init_identity(&forward);
-        forward.m[0][0] = fa;
-        forward.m[0][1] = fc;
-        forward.m[0][2] = fx;
-        forward.m[1][0] = fb;
-        forward.m[1][1] = fd;
-        forward.m[1][2] = fy;
-        pixman_f_transform backward;
         pixman_transform fixed;
-        if (!pixman_f_transform_invert(&backward, &forward)
-            || !pixman_transform_from_pixman_f_transform(&fixed, &backward)) {
+        if (!invertToFixed({ fa, fb, fc, fd, fx, fy }, fixed)) {
             return false;
         }
         // The drawn part's view starts skipX, skipY pixels into the rectangle: whole pixels, so shifting the
