@@ -9,6 +9,7 @@
 #include "game/paint/DrawRect.h"
 #include "game/paint/DrawType.h"
 #include "game/paint/RectQueue.h"
+#include "game/paint/RowCoverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +91,7 @@ protected:
     template <typename RowPainter> void paintBatch(RowPainter&& paintRow);
     /// As paintBatch, for a painter whose result does not depend on how often or in which order a pixel is painted
     /// (copying): overlapping spans of one row are joined first, so a pixel under many brushes is painted once.
-    /// paintRow then gets the rectangle of the first span of each joined run.
+    /// paintRow then gets a one-row rectangle of each joined run.
     template <typename RowPainter> void paintJoinedBatch(RowPainter&& paintRow);
     /// Starts a pass whose painter copies every pixel of each span it is given from the draw image, unchanged: the
     /// texture refresh then copies the draw image's premultiplied words rather than converting the canvas. Those
@@ -120,6 +121,16 @@ private:
         int64_t lastX;
         int64_t rowStart;
     };
+    /// A rectangle's rows firstY..lastY and columns minX..maxX on the canvas (rows of a circle: those inside it).
+    struct RectOnCanvas {
+        int64_t firstY, lastY, minX, maxX;
+    };
+    RectOnCanvas onCanvas(const DrawRect& rect) const;
+    struct ColumnSpan {
+        int64_t first, last;
+    };
+    /// The columns of circle row y inside both the circle and the area.
+    ColumnSpan circleRow(const DrawRect& rect, const RectOnCanvas& area, int64_t y) const;
     /// Calls visit(span) for each stretch a painter may touch: each row of each rectangle, in list order, on the
     /// canvas, inside the circle for circle brushes, and readable in the draw image.
     template <typename Visit> void forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const;
@@ -170,19 +181,10 @@ private:
     bool copyingPass = false;
     std::vector<engine::PixelRun> copiedRuns;
     bool onlyCopiedSinceRefresh = true;
-    /// The batch with runs of fill-in bands joined into rectangles, joined spans waiting per sprite row, the rows
-    /// holding some and spans set aside: reused by every joined pass.
+    /// The batch with runs of fill-in bands joined into rectangles, and the pixels they cover: reused by every joined
+    /// pass.
     std::vector<DrawRect> joinedRects;
-    /// Up to two joined spans waiting in a sprite row, the second only with the first; a slot whose first is past its
-    /// last is free.
-    struct WaitingRow {
-        int64_t first[2] = { 0, 0 };
-        int64_t last[2] = { -1, -1 };
-        const DrawRect* rect[2] = { nullptr, nullptr };
-    };
-    std::vector<WaitingRow> waitingRows;
-    std::vector<int64_t> rowsWaiting;
-    std::vector<Span> setAsideSpans;
+    RowCoverage coverage;
 
     engine::Image* InitImage = nullptr;
     engine::Image* DrawImage = nullptr;
@@ -194,37 +196,45 @@ private:
     DRAWTYPE DrawType = DRAWTYPE_COPY;
 };
 
+inline DrawManager::RectOnCanvas DrawManager::onCanvas(const DrawRect& rect) const
+{
+    const int64_t height = InitImage->getHeight();
+    // Row 0 lies past the data; column W would land on the next row down, at the layer's opposite edge.
+    RectOnCanvas area { std::max<int64_t>(rect.minY, 1), std::min<int64_t>(rect.maxY, height),
+        std::max<int64_t>(rect.minX, 0), std::min<int64_t>(rect.maxX, int64_t(InitImage->getWidth()) - 1) };
+    if (rect.isCircle) {
+        area.firstY = std::max<int64_t>(area.firstY, int64_t(rect.centerY) - Radius + 1);
+        area.lastY = std::min<int64_t>(area.lastY, int64_t(rect.centerY) + Radius - 1);
+    }
+    return area;
+}
+
+inline DrawManager::ColumnSpan DrawManager::circleRow(const DrawRect& rect, const RectOnCanvas& area, int64_t y) const
+{
+    const int64_t dy = y > rect.centerY ? y - rect.centerY : rect.centerY - y;
+    const int64_t reach = circleReach[std::size_t(dy)];
+    return { std::max(area.minX, rect.centerX - reach), std::min(area.maxX, rect.centerX + reach) };
+}
+
 template <typename Visit> void DrawManager::forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const
 {
     const int64_t width = InitImage->getWidth();
     const int64_t height = InitImage->getHeight();
     const int64_t pixels = paintablePixels();
-    const int64_t radius = Radius;
-    const int64_t* const reach = circleReach.data();
     // Within one rectangle every pixel is visited once and its new bytes depend on that pixel alone, so going row by
     // row from the top gives the same bytes as going column by column while touching memory in ascending order.
     // Rectangles keep batch order: a pixel under several of them is blended once per rectangle.
     for (const DrawRect& rect : rects) {
-        // Row 0 lies past the data; column W would land on the next row down, at the layer's opposite edge.
-        int64_t firstY = std::max<int64_t>(rect.minY, 1);
-        int64_t lastY = std::min<int64_t>(rect.maxY, height);
-        if (rect.isCircle) {
-            firstY = std::max(firstY, rect.centerY - radius + 1);
-            lastY = std::min(lastY, rect.centerY + radius - 1);
-        }
-        const int64_t minX = std::max<int64_t>(rect.minX, 0);
-        const int64_t maxX = std::min<int64_t>(rect.maxX, width - 1);
-        int64_t rowStart = width * (height - lastY);
-        for (int64_t y = lastY; y >= firstY; --y, rowStart += width) {
-            int64_t firstX = minX;
-            int64_t lastX = std::min(maxX, pixels - 1 - rowStart);
+        const RectOnCanvas area = onCanvas(rect);
+        int64_t rowStart = width * (height - area.lastY);
+        for (int64_t y = area.lastY; y >= area.firstY; --y, rowStart += width) {
+            ColumnSpan columns { area.minX, area.maxX };
             if (rect.isCircle) {
-                const int64_t dy = y > rect.centerY ? y - rect.centerY : rect.centerY - y;
-                firstX = std::max(firstX, rect.centerX - reach[dy]);
-                lastX = std::min(lastX, rect.centerX + reach[dy]);
+                columns = circleRow(rect, area, y);
             }
-            if (firstX <= lastX) {
-                visit(Span { &rect, y, firstX, lastX, rowStart });
+            columns.last = std::min(columns.last, pixels - 1 - rowStart);
+            if (columns.first <= columns.last) {
+                visit(Span { &rect, y, columns.first, columns.last, rowStart });
             }
         }
     }
@@ -285,59 +295,40 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
             joinedRects.push_back(rect);
         }
     }
-    // Two waiting spans per row: a span that overlaps or touches one joins it (and the two join when they meet then),
-    // any other takes a free one or sets the second aside to be painted. One would not do: the circle at a move's end
-    // comes before the bands leading to it, so a row often sees two pieces before the one that joins them.
+    // The rectangles are covered in a bitmap of the canvas rows (from the top), which joins them however they
+    // overlap. The end of the data cuts each row short by the same columns whatever covers it, so it is applied to
+    // the joined runs.
     const int64_t width = InitImage->getWidth();
     const int64_t height = InitImage->getHeight();
-    waitingRows.resize(std::size_t(height) + 1);
-    rowsWaiting.clear();
-    setAsideSpans.clear();
-    forEachSpan(joinedRects, [&](const Span& span) {
-        WaitingRow& row = waitingRows[std::size_t(span.y)];
-        const auto meets = [&](int slot) {
-            return row.last[slot] >= row.first[slot] && span.firstX <= row.last[slot] + 1
-                && span.lastX + 1 >= row.first[slot];
-        };
-        // The span grows `slot`, which then takes in the other slot when the two meet.
-        const auto grow = [&](int slot) {
-            row.first[slot] = std::min(row.first[slot], span.firstX);
-            row.last[slot] = std::max(row.last[slot], span.lastX);
-            const int other = 1 - slot;
-            if (row.last[other] >= row.first[other] && row.first[other] <= row.last[slot] + 1
-                && row.last[other] + 1 >= row.first[slot]) {
-                row.first[0] = std::min(row.first[0], row.first[1]);
-                row.last[0] = std::max(row.last[0], row.last[1]);
-                row.first[1] = 0;
-                row.last[1] = -1;
+    const int64_t pixels = paintablePixels();
+    coverage.reset(height, width);
+    for (const DrawRect& rect : joinedRects) {
+        const RectOnCanvas area = onCanvas(rect);
+        if (area.minX > area.maxX) {
+            continue;
+        }
+        if (!rect.isCircle) {
+            if (area.firstY <= area.lastY) {
+                coverage.cover(height - area.lastY, height - area.firstY, area.minX, area.maxX);
             }
-        };
-        if (meets(0)) {
-            grow(0);
-        } else if (meets(1)) {
-            grow(1);
-        } else if (row.last[0] < row.first[0]) {
-            row = { { span.firstX, 0 }, { span.lastX, -1 }, { span.rect, nullptr } };
-            rowsWaiting.push_back(span.y);
-        } else {
-            if (row.last[1] >= row.first[1]) {
-                setAsideSpans.push_back({ row.rect[1], span.y, row.first[1], row.last[1], span.rowStart });
+            continue;
+        }
+        for (int64_t y = area.lastY; y >= area.firstY; --y) {
+            const ColumnSpan columns = circleRow(rect, area, y);
+            if (columns.first <= columns.last) {
+                coverage.cover(height - y, height - y, columns.first, columns.last);
             }
-            row.first[1] = span.firstX;
-            row.last[1] = span.lastX;
-            row.rect[1] = span.rect;
+        }
+    }
+    coverage.takeRuns([&](int64_t row, int64_t firstX, int64_t lastX) {
+        const int64_t rowStart = width * row;
+        lastX = std::min(lastX, pixels - 1 - rowStart);
+        if (firstX <= lastX) {
+            const int64_t y = height - row;
+            const DrawRect run { int32_t(firstX), int32_t(lastX), int32_t(y), int32_t(y), 0, 0, false };
+            paint(Span { &run, y, firstX, lastX, rowStart });
         }
     });
-    for (const Span& span : setAsideSpans) {
-        paint(span);
-    }
-    for (const int64_t y : rowsWaiting) {
-        WaitingRow& row = waitingRows[std::size_t(y)];
-        for (int slot = 0; slot < 2 && row.last[slot] >= row.first[slot]; ++slot) {
-            paint(Span { row.rect[slot], y, row.first[slot], row.last[slot], width * (height - y) });
-        }
-        row = {};
-    }
 }
 
 template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow)
