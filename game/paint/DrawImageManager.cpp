@@ -171,7 +171,8 @@ DrawImageManager::BandShape DrawImageManager::bandShape(bool vertical) const
     return { vertical ? r : h, vertical ? h : r };
 }
 
-void DrawImageManager::queueBand(const engine::Vec2& point, const BandShape& shape, const Reach& bounds)
+// Inline: a move queues one a pixel of its way.
+inline void DrawImageManager::queueBand(const engine::Vec2& point, const BandShape& shape, const Reach& bounds)
 {
     if (!bounds.contains(point)) {
         return;

@@ -13,10 +13,12 @@ class RectQueue {
 public:
     void push(const DrawRect& rect)
     {
-        if (end_ == room_.size()) {
-            room_.resize(std::max<std::size_t>(2 * room_.size(), kFirstRoom));
+        // The room's size is kept apart: a vector's size divides by a rectangle's 28 bytes.
+        if (end_ == roomSize_) [[unlikely]] {
+            roomSize_ = std::max<std::size_t>(2 * roomSize_, kFirstRoom);
+            room_.resize(roomSize_);
         }
-        room_[end_++] = rect;
+        room_.data()[end_++] = rect;
     }
     bool empty() const { return begin_ == end_; }
     std::size_t size() const { return end_ - begin_; }
@@ -41,6 +43,7 @@ private:
     static constexpr std::size_t kFirstRoom = 256;
 
     std::vector<DrawRect> room_;
+    std::size_t roomSize_ = 0;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
 };
