@@ -106,9 +106,9 @@ void DrawManager::addSpriteTexture()
               .subspan(std::size_t(firstRow), std::size_t(std::max<int64_t>(lastWrittenRow - firstRow + 1, 0)));
     // A texture only this sprite holds takes the rows in place: no new texture, no copy of the rest. Where only
     // copies from the draw image were written, its words are copied instead of converting the canvas again.
-    const bool copyWords = onlyCopiedSinceRefresh && !drawWords.empty() && !copiedRuns.empty();
+    const bool copyWords = onlyCopiedSinceRefresh && drawWordCount > 0 && !copiedRuns.empty();
     if (showsLastRefresh && shown->getReferenceCount() == 1
-        && (copyWords ? shown->copyRuns(drawWords, drawWordsOpaque, copiedRuns)
+        && (copyWords ? shown->copyRuns({ drawWords.get(), drawWordCount }, drawWordsOpaque, copiedRuns)
                       : shown->updateRows(*InitImage, firstRow, rows))) {
         startNotingWrites(shown->getPixelsId());
         return;
@@ -155,9 +155,14 @@ bool DrawManager::beginCopyingPass()
     if (!DrawImage || DrawImage == InitImage || DrawImage->isEmpty()) {
         return false;
     }
-    if (drawWords.empty()) {
-        drawWords.resize(DrawImage->getDataLen() / 4);
-        drawWordsOpaque = engine::premultiplyRgba(DrawImage->getData(), drawWords.size(), drawWords.data());
+    if (drawWordCount == 0) {
+        const std::size_t count = DrawImage->getDataLen() / 4;
+        if (count > drawWordsRoom) {
+            drawWords = std::make_unique_for_overwrite<uint32_t[]>(count);
+            drawWordsRoom = count;
+        }
+        drawWordCount = count;
+        drawWordsOpaque = engine::premultiplyRgba(DrawImage->getData(), count, drawWords.get());
     }
     copyingPass = true;
     return true;

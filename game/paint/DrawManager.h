@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ public:
     virtual void setDrawImage(engine::Image* value)
     {
         if (value != DrawImage) {
-            drawWords.clear();
+            drawWordCount = 0;
         }
         DrawImage = value;
     }
@@ -176,7 +177,11 @@ private:
     int64_t lastWrittenRow = -1;
     /// The draw image's words as a texture's, the runs copied from it since the refresh, and whether nothing else was
     /// written since (then the runs alone bring the texture up to date); see beginCopyingPass.
-    std::vector<uint32_t> drawWords;
+    /// Made anew each stroke, into room kept from earlier ones and without zeroing it first (the words are
+    /// drawWordCount, none while not made).
+    std::unique_ptr<uint32_t[]> drawWords;
+    std::size_t drawWordsRoom = 0;
+    std::size_t drawWordCount = 0;
     bool drawWordsOpaque = false;
     bool copyingPass = false;
     std::vector<engine::PixelRun> copiedRuns;
