@@ -135,27 +135,37 @@ bool Texture::copyRuns(std::span<const uint32_t> words, bool opaque, std::span<c
         return false;
     }
     const std::size_t limit = std::min(pixels_.size(), words.size());
+    const auto width = std::size_t(width_);
     bool copiedOpaque = true;
-    PixelBox area;
+    // The box around the runs, kept as plain bounds: a tick hands over a run a row it painted.
+    std::size_t firstRow = SIZE_MAX, endRow = 0, firstColumn = SIZE_MAX, endColumn = 0;
     for (const PixelRun& run : runs) {
-        if (run.offset >= limit) {
+        if (run.offset >= limit || run.count == 0) {
             continue;
         }
         const std::size_t count = std::min(run.count, limit - run.offset);
         const auto from = words.begin() + std::ptrdiff_t(run.offset);
         const auto to = from + std::ptrdiff_t(count);
         std::copy(from, to, pixels_.begin() + std::ptrdiff_t(run.offset));
-        const auto width = std::size_t(width_);
-        const auto firstRow = int(run.offset / width);
-        const auto lastRow = int((run.offset + count - 1) / width);
-        area = area.unionWith(firstRow == lastRow ? PixelBox { int(run.offset % width), firstRow,
-                                  int((run.offset + count - 1) % width) + 1, firstRow + 1 }
-                                                  : PixelBox { 0, firstRow, width_, lastRow + 1 });
+        const std::size_t row = run.offset / width;
+        const std::size_t column = run.offset - row * width;
+        firstRow = std::min(firstRow, row);
+        if (column + count <= width) {
+            endRow = std::max(endRow, row + 1);
+            firstColumn = std::min(firstColumn, column);
+            endColumn = std::max(endColumn, column + count);
+        } else {
+            endRow = std::max(endRow, (run.offset + count - 1) / width + 1);
+            firstColumn = 0;
+            endColumn = width;
+        }
         // Only an opaque texture needs to know (any other looks at all its words); an opaque source's words are.
         if (opaque_ && !opaque) {
             copiedOpaque = copiedOpaque && std::all_of(from, to, [](uint32_t word) { return word >= 0xff000000u; });
         }
     }
+    const PixelBox area
+        = firstRow < endRow ? PixelBox { int(firstColumn), int(firstRow), int(endColumn), int(endRow) } : PixelBox {};
     opaque_ = stillOpaque(copiedOpaque);
     pixelsChangedWithin(area);
     return true;

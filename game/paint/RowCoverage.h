@@ -25,13 +25,15 @@ public:
         const int64_t lastWord = last >> 6;
         const uint64_t fromFirst = ~uint64_t(0) << (first & 63);
         const uint64_t toLast = ~uint64_t(0) >> (63 - (last & 63));
-        uint64_t* words = &words_[std::size_t(firstRow * wordsPerRow_)];
+        // A local stride: the words written are of a type that may alias the member.
+        const int64_t stride = wordsPerRow_;
+        uint64_t* words = &words_[std::size_t(firstRow * stride)];
         if (firstWord == lastWord) {
-            for (int64_t row = firstRow; row <= lastRow; ++row, words += wordsPerRow_) {
+            for (int64_t row = firstRow; row <= lastRow; ++row, words += stride) {
                 words[firstWord] |= fromFirst & toLast;
             }
         } else {
-            for (int64_t row = firstRow; row <= lastRow; ++row, words += wordsPerRow_) {
+            for (int64_t row = firstRow; row <= lastRow; ++row, words += stride) {
                 words[firstWord] |= fromFirst;
                 std::fill(words + firstWord + 1, words + lastWord, ~uint64_t(0));
                 words[lastWord] |= toLast;
@@ -44,10 +46,12 @@ public:
     /// nothing covered.
     template <typename Visit> void takeRuns(Visit&& visit)
     {
-        for (int64_t row = rows_.first; row <= rows_.last; ++row) {
+        const Range rows = rows_;
+        const Range touched = wordsTouched_;
+        for (int64_t row = rows.first; row <= rows.last; ++row) {
             uint64_t* const words = &words_[std::size_t(row * wordsPerRow_)];
             int64_t runStart = -1;
-            for (int64_t word = wordsTouched_.first; word <= wordsTouched_.last; ++word) {
+            for (int64_t word = touched.first; word <= touched.last; ++word) {
                 const uint64_t bits = words[word];
                 if (!bits && runStart < 0) {
                     continue;
@@ -71,7 +75,7 @@ public:
                 }
             }
             if (runStart >= 0) {
-                visit(row, runStart, wordsTouched_.last * 64 + 63);
+                visit(row, runStart, touched.last * 64 + 63);
             }
         }
         rows_ = {};
