@@ -145,7 +145,7 @@ void DrawImageManager::onEndTouch() { touchEnded = true; }
 void DrawImageManager::cancelDrawImage()
 {
     rectQueue.clear();
-    rectBatch.clear();
+    rectBatch = {};
     releaseStroke();
 }
 
@@ -190,7 +190,7 @@ void DrawImageManager::update(float)
         return;
     }
     const std::size_t limit = getDrawType() == DRAWTYPE_COVER ? kCoverBatch : kBatch;
-    rectQueue.takeFront(limit, rectBatch);
+    rectBatch = rectQueue.front(limit);
     switch (getDrawType()) {
     case DRAWTYPE_COPY:
         drawCopyData();
@@ -202,7 +202,8 @@ void DrawImageManager::update(float)
         drawClearData();
         break;
     }
-    rectBatch.clear();
+    rectQueue.dropFront(rectBatch.size());
+    rectBatch = {};
     addSpriteTexture();
 }
 

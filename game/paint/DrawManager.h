@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,8 @@ protected:
     /// The same for the single pixel (x, y) of `rect`, if its offset lies in both images; only sets the flag.
     template <typename RowPainter> void paintPixel(const DrawRect& rect, int x, int y, RowPainter&& paintRow);
 
-    std::vector<DrawRect> rectBatch;
+    /// The tick's rectangles, where they lie in the queue while they are painted.
+    std::span<const DrawRect> rectBatch;
     RectQueue rectQueue;
     std::vector<DrawImageIcon> initImageCache;
     std::vector<DrawImageIcon> drawImageCache;
@@ -134,7 +136,7 @@ private:
     ColumnSpan circleRow(const DrawRect& rect, const RectOnCanvas& area, int64_t y) const;
     /// Calls visit(span) for each stretch a painter may touch: each row of each rectangle, in list order, on the
     /// canvas, inside the circle for circle brushes, and readable in the draw image.
-    template <typename Visit> void forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const;
+    template <typename Visit> void forEachSpan(std::span<const DrawRect> rects, Visit&& visit) const;
     /// A painter pass: `spans(paint)` calls paint(span) for each span to paint, which paintRow paints; `changed` and
     /// the written area follow what it wrote. Nothing without both images.
     template <typename RowPainter, typename Spans> void paintSpans(RowPainter&& paintRow, Spans&& spans);
@@ -221,7 +223,7 @@ inline DrawManager::ColumnSpan DrawManager::circleRow(const DrawRect& rect, cons
     return { std::max(area.minX, rect.centerX - reach), std::min(area.maxX, rect.centerX + reach) };
 }
 
-template <typename Visit> void DrawManager::forEachSpan(const std::vector<DrawRect>& rects, Visit&& visit) const
+template <typename Visit> void DrawManager::forEachSpan(std::span<const DrawRect> rects, Visit&& visit) const
 {
     const int64_t width = InitImage->getWidth();
     const int64_t height = InitImage->getHeight();

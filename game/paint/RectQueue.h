@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 /// Brush rectangles waiting to be painted, oldest first. A move queues a rectangle per pixel of its way, so queueing is
-/// a store into room kept from earlier strokes; taking from the front moves a start index, and the taken room is
-/// reused once it is most of what is kept.
+/// a store into room kept from earlier strokes; the front is painted where it lies, dropping it moves a start index,
+/// and the dropped room is reused once it is most of what is kept.
 class RectQueue {
 public:
     void push(const DrawRect& rect)
@@ -26,12 +27,12 @@ public:
     const DrawRect* begin() const { return room_.data() + begin_; }
     const DrawRect* end() const { return room_.data() + end_; }
     void clear() { begin_ = end_ = 0; }
-    /// Moves the first `count` rectangles (all, when fewer wait) into `batch`, replacing what it held.
-    void takeFront(std::size_t count, std::vector<DrawRect>& batch)
+    /// The first `count` rectangles (all, when fewer wait), valid until the queue next changes.
+    std::span<const DrawRect> front(std::size_t count) const { return { begin(), std::min(count, size()) }; }
+    /// Drops the first `count` rectangles (all, when fewer wait).
+    void dropFront(std::size_t count)
     {
-        count = std::min(count, size());
-        batch.assign(begin(), begin() + std::ptrdiff_t(count));
-        begin_ += count;
+        begin_ += std::min(count, size());
         if (begin_ > end_ / 2) {
             std::copy(begin(), end(), room_.begin());
             end_ -= begin_;

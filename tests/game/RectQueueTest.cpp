@@ -1,7 +1,7 @@
 #include "game/paint/RectQueue.h"
 
 #include <gtest/gtest.h>
-#include <vector>
+#include <span>
 
 namespace {
 
@@ -10,9 +10,8 @@ DrawRect rectAt(int32_t x) { return { x, x, 0, 0, x, 0, false }; }
 TEST(RectQueue, TakesBatchesOldestFirst_WhileItReusesItsRoomAndGrows)
 {
     RectQueue queue;
-    std::vector<DrawRect> batch { rectAt(-1) };
-    queue.takeFront(10, batch);
-    EXPECT_TRUE(batch.empty()) << "an empty queue gives an empty batch";
+    EXPECT_TRUE(queue.front(10).empty()) << "an empty queue gives an empty batch";
+    queue.dropFront(10);
     // Pushes and takes that move the start past half the room, so the rest moves to the front, and past the first
     // room, so it grows: the order stays.
     int32_t next = 0;
@@ -21,10 +20,11 @@ TEST(RectQueue, TakesBatchesOldestFirst_WhileItReusesItsRoomAndGrows)
         for (int push = 0; push < 37; ++push) {
             queue.push(rectAt(next++));
         }
-        queue.takeFront(round % 3 == 0 ? 100 : 20, batch);
+        const std::span<const DrawRect> batch = queue.front(round % 3 == 0 ? 100 : 20);
         for (const DrawRect& rect : batch) {
             ASSERT_EQ(rect.minX, expected++) << "round " << round;
         }
+        queue.dropFront(batch.size());
         ASSERT_EQ(queue.size(), std::size_t(next - expected));
         if (!queue.empty()) {
             EXPECT_EQ(queue[0].minX, expected);
