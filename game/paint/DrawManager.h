@@ -129,9 +129,7 @@ private:
         int64_t firstY, lastY, minX, maxX;
     };
     RectOnCanvas onCanvas(const DrawRect& rect) const;
-    struct ColumnSpan {
-        int64_t first, last;
-    };
+    using ColumnSpan = RowCoverage::ColumnSpan;
     /// The columns of circle row y inside both the circle and the area.
     ColumnSpan circleRow(const DrawRect& rect, const RectOnCanvas& area, int64_t y) const;
     /// Calls visit(span) for each stretch a painter may touch: each row of each rectangle, in list order, on the
@@ -143,13 +141,17 @@ private:
     /// Joins the batch's touching fill-in bands and each row's touching spans, then calls paint(span) for each joined
     /// span: for painters whose result does not depend on how often or in which order a pixel is painted.
     template <typename Paint> void joinAndPaint(const Paint& paint);
+    /// Whether what is written into the canvas is noted for the next texture refresh: while it is the canvas, of the
+    /// same height, that the sprite's texture was last made from. The same for a whole pass.
+    bool notingWrites() const
+    {
+        return InitImage == refreshedCanvas && writtenColumns.size() == std::size_t(InitImage->getHeight());
+    }
     /// Canvas pixels of columns firstColumn..lastColumn of image row `row` (from the top, within the canvas) were
-    /// written: the next texture refresh converts at least those. `pixel` is the offset of the first.
+    /// written, while notingWrites(): the next texture refresh converts at least those. `pixel` is the offset of the
+    /// first.
     void noteWritten(int64_t row, int64_t firstColumn, int64_t lastColumn, int64_t pixel)
     {
-        if (InitImage != refreshedCanvas || uint64_t(row) >= writtenColumns.size()) {
-            return;
-        }
         if (copyingPass) {
             copiedRuns.push_back({ std::size_t(pixel), std::size_t(lastColumn - firstColumn + 1) });
         } else {
@@ -260,12 +262,15 @@ template <typename RowPainter, typename Spans> void DrawManager::paintSpans(RowP
     if (firstWrittenRow <= lastWrittenRow) {
         onlyCopiedSinceRefresh = false;
     }
+    const bool noting = notingWrites();
     spans([&](const Span& span) {
         const std::size_t offset = std::size_t(4 * (span.rowStart + span.firstX));
         if (paintRow(*span.rect, int(span.y), int(span.firstX), int(span.lastX), canvas + offset, source + offset)) {
             changed = true;
             // Sprite row y is image row height - y.
-            noteWritten(height - span.y, span.firstX, span.lastX, span.rowStart + span.firstX);
+            if (noting) {
+                noteWritten(height - span.y, span.firstX, span.lastX, span.rowStart + span.firstX);
+            }
         }
     });
 }
@@ -320,11 +325,9 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
             }
             continue;
         }
-        for (int64_t y = area.lastY; y >= area.firstY; --y) {
-            const ColumnSpan columns = circleRow(rect, area, y);
-            if (columns.first <= columns.last) {
-                coverage.cover(height - y, height - y, columns.first, columns.last);
-            }
+        if (area.firstY <= area.lastY) {
+            coverage.coverEachRow(height - area.lastY, height - area.firstY, area.minX, area.maxX,
+                [&](int64_t row) { return circleRow(rect, area, height - row); });
         }
     }
     coverage.takeRuns([&](int64_t row, int64_t firstX, int64_t lastX) {
@@ -351,6 +354,8 @@ template <typename RowPainter> void DrawManager::paintPixel(const DrawRect& rect
     if (paintRow(rect, y, x, x, InitImage->getData() + offset, DrawImage->getData() + offset)) {
         changed = true;
         const int64_t column = pixel % InitImage->getWidth();
-        noteWritten(pixel / InitImage->getWidth(), column, column, pixel);
+        if (notingWrites()) {
+            noteWritten(pixel / InitImage->getWidth(), column, column, pixel);
+        }
     }
 }
