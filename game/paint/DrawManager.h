@@ -190,9 +190,7 @@ private:
     bool copyingPass = false;
     std::vector<engine::PixelRun> copiedRuns;
     bool onlyCopiedSinceRefresh = true;
-    /// The batch with runs of fill-in bands joined into rectangles, and the pixels they cover: reused by every joined
-    /// pass.
-    std::vector<DrawRect> joinedRects;
+    /// The pixels a joined pass covers, reused by every one.
     RowCoverage coverage;
 
     engine::Image* InitImage = nullptr;
@@ -287,26 +285,6 @@ template <typename RowPainter> void DrawManager::paintJoinedBatch(RowPainter&& p
 
 template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
 {
-    // A fill-in band overlaps the one before it over all but a pixel: the two make one rectangle when they share
-    // their rows and their columns meet, or share their columns and their rows meet.
-    joinedRects.clear();
-    for (const DrawRect& rect : rectBatch) {
-        DrawRect* last = joinedRects.empty() ? nullptr : &joinedRects.back();
-        const auto meet = [](int32_t first, int32_t last, int32_t otherFirst, int32_t otherLast) {
-            return otherFirst <= int64_t(last) + 1 && int64_t(otherLast) + 1 >= first;
-        };
-        if (last && !last->isCircle && !rect.isCircle && last->minY == rect.minY && last->maxY == rect.maxY
-            && meet(last->minX, last->maxX, rect.minX, rect.maxX)) {
-            last->minX = std::min(last->minX, rect.minX);
-            last->maxX = std::max(last->maxX, rect.maxX);
-        } else if (last && !last->isCircle && !rect.isCircle && last->minX == rect.minX && last->maxX == rect.maxX
-            && meet(last->minY, last->maxY, rect.minY, rect.maxY)) {
-            last->minY = std::min(last->minY, rect.minY);
-            last->maxY = std::max(last->maxY, rect.maxY);
-        } else {
-            joinedRects.push_back(rect);
-        }
-    }
     // The rectangles are covered in a bitmap of the canvas rows (from the top), which joins them however they
     // overlap. The end of the data cuts each row short by the same columns whatever covers it, so it is applied to
     // the joined runs.
@@ -314,21 +292,47 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
     const int64_t height = InitImage->getHeight();
     const int64_t pixels = paintablePixels();
     coverage.reset(height, width);
-    for (const DrawRect& rect : joinedRects) {
+    const auto cover = [&](const DrawRect& rect) {
         const RectOnCanvas area = onCanvas(rect);
-        if (area.minX > area.maxX) {
-            continue;
+        if (area.minX > area.maxX || area.firstY > area.lastY) {
+            return;
         }
-        if (!rect.isCircle) {
-            if (area.firstY <= area.lastY) {
-                coverage.cover(height - area.lastY, height - area.firstY, area.minX, area.maxX);
-            }
-            continue;
-        }
-        if (area.firstY <= area.lastY) {
+        if (rect.isCircle) {
             coverage.coverEachRow(height - area.lastY, height - area.firstY, area.minX, area.maxX,
                 [&](int64_t row) { return circleRow(rect, area, height - row); });
+        } else {
+            coverage.cover(height - area.lastY, height - area.firstY, area.minX, area.maxX);
         }
+    };
+    // A fill-in band overlaps the one before it over all but a pixel: the two make one rectangle when they share
+    // their rows and their columns meet, or share their columns and their rows meet. The circles among them are
+    // covered as they come, since a union does not depend on the order.
+    const auto meet = [](int32_t first, int32_t last, int32_t otherFirst, int32_t otherLast) {
+        return otherFirst <= int64_t(last) + 1 && int64_t(otherLast) + 1 >= first;
+    };
+    DrawRect joined;
+    bool joining = false;
+    for (const DrawRect& rect : rectBatch) {
+        if (rect.isCircle) {
+            cover(rect);
+        } else if (joining && joined.minY == rect.minY && joined.maxY == rect.maxY
+            && meet(joined.minX, joined.maxX, rect.minX, rect.maxX)) {
+            joined.minX = std::min(joined.minX, rect.minX);
+            joined.maxX = std::max(joined.maxX, rect.maxX);
+        } else if (joining && joined.minX == rect.minX && joined.maxX == rect.maxX
+            && meet(joined.minY, joined.maxY, rect.minY, rect.maxY)) {
+            joined.minY = std::min(joined.minY, rect.minY);
+            joined.maxY = std::max(joined.maxY, rect.maxY);
+        } else {
+            if (joining) {
+                cover(joined);
+            }
+            joined = rect;
+            joining = true;
+        }
+    }
+    if (joining) {
+        cover(joined);
     }
     coverage.takeRuns([&](int64_t row, int64_t firstX, int64_t lastX) {
         const int64_t rowStart = width * row;
