@@ -90,15 +90,17 @@ void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
         if (!(std::fabs(dx) > std::fabs(dy))) {
             const StepRange steps = stepsOnPicture(lastPoint.y, dy, float(getDrawImage()->getHeight()));
             const BandShape shape = bandShape(true);
+            const float towards = dy > 0 ? 1.0f : -1.0f;
             for (int step = steps.first; step < steps.end; ++step) {
-                const float s = dy > 0 ? float(step) : -float(step);
+                const float s = towards * float(step);
                 queueBand({ lastPoint.x + s / slope, lastPoint.y + s }, shape, bounds);
             }
         } else {
             const StepRange steps = stepsOnPicture(lastPoint.x, dx, float(getDrawImage()->getWidth()));
             const BandShape shape = bandShape(false);
+            const float towards = dx > 0 ? 1.0f : -1.0f;
             for (int step = steps.first; step < steps.end; ++step) {
-                const float s = dx > 0 ? float(step) : -float(step);
+                const float s = towards * float(step);
                 queueBand({ lastPoint.x + s, lastPoint.y + s * slope }, shape, bounds);
             }
         }
