@@ -52,6 +52,14 @@ void DrawManager::setRadius(int value)
         }
         circleReach[std::size_t(dy)] = span;
     }
+    circleBands.clear();
+    for (int64_t dy = 0; dy < radius; ++dy) {
+        if (circleBands.empty() || circleBands.back().reach != circleReach[std::size_t(dy)]) {
+            circleBands.push_back({ dy, dy, circleReach[std::size_t(dy)] });
+        } else {
+            circleBands.back().lastDy = dy;
+        }
+    }
 }
 
 engine::Image* DrawManager::getInitImageIcon(const std::string& name)

@@ -129,7 +129,9 @@ private:
         int64_t firstY, lastY, minX, maxX;
     };
     RectOnCanvas onCanvas(const DrawRect& rect) const;
-    using ColumnSpan = RowCoverage::ColumnSpan;
+    struct ColumnSpan {
+        int64_t first, last;
+    };
     /// The columns of circle row y inside both the circle and the area.
     ColumnSpan circleRow(const DrawRect& rect, const RectOnCanvas& area, int64_t y) const;
     /// Calls visit(span) for each stretch a painter may touch: each row of each rectangle, in list order, on the
@@ -200,6 +202,11 @@ private:
     int Radius = 1;
     /// circleReach[|dy|]: the widest |dx| with dx^2 + dy^2 < Radius^2, so circle rows are spans with no test per pixel.
     std::vector<int64_t> circleReach { 0 };
+    /// Runs of |dy| with the same reach, from the centre out: a circle is then a few rectangles.
+    struct CircleBand {
+        int64_t firstDy, lastDy, reach;
+    };
+    std::vector<CircleBand> circleBands { { 0, 0, 0 } };
     DRAWTYPE DrawType = DRAWTYPE_COPY;
 };
 
@@ -297,11 +304,30 @@ template <typename Paint> void DrawManager::joinAndPaint(const Paint& paint)
         if (area.minX > area.maxX || area.firstY > area.lastY) {
             return;
         }
-        if (rect.isCircle) {
-            coverage.coverEachRow(height - area.lastY, height - area.firstY, area.minX, area.maxX,
-                [&](int64_t row) { return circleRow(rect, area, height - row); });
-        } else {
+        if (!rect.isCircle) {
             coverage.cover(height - area.lastY, height - area.firstY, area.minX, area.maxX);
+            return;
+        }
+        const auto coverRows = [&](int64_t lowY, int64_t highY, int64_t firstX, int64_t lastX) {
+            lowY = std::max(lowY, area.firstY);
+            highY = std::min(highY, area.lastY);
+            if (lowY <= highY) {
+                coverage.cover(height - highY, height - lowY, firstX, lastX);
+            }
+        };
+        const int64_t centreY = rect.centerY;
+        for (const CircleBand& band : circleBands) {
+            const int64_t firstX = std::max(area.minX, rect.centerX - band.reach);
+            const int64_t lastX = std::min(area.maxX, rect.centerX + band.reach);
+            if (firstX > lastX) {
+                continue;
+            }
+            if (band.firstDy == 0) {
+                coverRows(centreY - band.lastDy, centreY + band.lastDy, firstX, lastX);
+            } else {
+                coverRows(centreY + band.firstDy, centreY + band.lastDy, firstX, lastX);
+                coverRows(centreY - band.lastDy, centreY - band.firstDy, firstX, lastX);
+            }
         }
     };
     // A fill-in band overlaps the one before it over all but a pixel: the two make one rectangle when they share

@@ -11,11 +11,6 @@
 /// pixel once.
 class RowCoverage {
 public:
-    /// Pixels first..last of a row, both inclusive.
-    struct ColumnSpan {
-        int64_t first, last;
-    };
-
     /// Starts a batch over `rows` rows of `width` pixels, with nothing covered.
     void reset(int64_t rows, int64_t width)
     {
@@ -47,33 +42,6 @@ public:
         }
         rows_ = { std::min(rows_.first, firstRow), std::max(rows_.last, lastRow) };
         wordsTouched_ = { std::min(wordsTouched_.first, firstWord), std::max(wordsTouched_.last, lastWord) };
-    }
-    /// Covers in each row of firstRow..lastRow the pixels columnsOf(row) gives as a ColumnSpan (none when its first is
-    /// past its last), all within columns minFirst..maxLast: a circle, its rows' reach worked out by the caller.
-    template <typename Columns>
-    void coverEachRow(int64_t firstRow, int64_t lastRow, int64_t minFirst, int64_t maxLast, Columns&& columnsOf)
-    {
-        const int64_t stride = wordsPerRow_;
-        uint64_t* words = &words_[std::size_t(firstRow * stride)];
-        for (int64_t row = firstRow; row <= lastRow; ++row, words += stride) {
-            const ColumnSpan columns = columnsOf(row);
-            if (columns.first > columns.last) {
-                continue;
-            }
-            const int64_t firstWord = columns.first >> 6;
-            const int64_t lastWord = columns.last >> 6;
-            const uint64_t fromFirst = ~uint64_t(0) << (columns.first & 63);
-            const uint64_t toLast = ~uint64_t(0) >> (63 - (columns.last & 63));
-            if (firstWord == lastWord) {
-                words[firstWord] |= fromFirst & toLast;
-            } else {
-                words[firstWord] |= fromFirst;
-                std::fill(words + firstWord + 1, words + lastWord, ~uint64_t(0));
-                words[lastWord] |= toLast;
-            }
-        }
-        rows_ = { std::min(rows_.first, firstRow), std::max(rows_.last, lastRow) };
-        wordsTouched_ = { std::min(wordsTouched_.first, minFirst >> 6), std::max(wordsTouched_.last, maxLast >> 6) };
     }
     /// Calls visit(row, first, last) for each joined stretch of covered pixels, rows in ascending order, and leaves
     /// nothing covered.

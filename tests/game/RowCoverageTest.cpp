@@ -18,29 +18,15 @@ TEST_P(RowCoverageWidth, GivesEachRowsCoveredPixelsAsJoinedRunsOnce_AcrossBatche
     for (int batch = 0; batch < 30; ++batch) {
         coverage.reset(kRows, width);
         std::vector<std::vector<bool>> expected(kRows, std::vector<bool>(std::size_t(width)));
-        const int rects = int(random() % 7);
+        const int rects = int(random() % 6);
         for (int rect = 0; rect < rects; ++rect) {
             const int first = int(random() % uint32_t(width));
             const int last = first + int(random() % uint32_t(width - first));
             const int firstRow = int(random() % kRows);
             const int lastRow = firstRow + int(random() % uint32_t(kRows - firstRow));
-            // A rectangle, or rows of their own columns within it (some with none) as a circle covers them.
-            std::vector<RowCoverage::ColumnSpan> rowColumns;
+            coverage.cover(firstRow, lastRow, first, last);
             for (int row = firstRow; row <= lastRow; ++row) {
-                const int rowFirst = first + int(random() % uint32_t(last - first + 1));
-                const int rowLast = rowFirst + int(random() % uint32_t(last - rowFirst + 2)) - 1;
-                rowColumns.push_back(
-                    rect % 2 ? RowCoverage::ColumnSpan { first, last } : RowCoverage::ColumnSpan { rowFirst, rowLast });
-            }
-            if (rect % 2) {
-                coverage.cover(firstRow, lastRow, first, last);
-            } else {
-                coverage.coverEachRow(firstRow, lastRow, first, last,
-                    [&](int64_t row) { return rowColumns[std::size_t(row - firstRow)]; });
-            }
-            for (int row = firstRow; row <= lastRow; ++row) {
-                const RowCoverage::ColumnSpan columns = rowColumns[std::size_t(row - firstRow)];
-                for (int64_t x = columns.first; x <= columns.last; ++x) {
+                for (int x = first; x <= last; ++x) {
                     expected[std::size_t(row)][std::size_t(x)] = true;
                 }
             }
