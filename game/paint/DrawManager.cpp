@@ -166,7 +166,7 @@ bool DrawManager::beginCopyingPass()
     if (drawWordCount == 0) {
         const std::size_t count = DrawImage->getDataLen() / 4;
         if (count > drawWordsRoom) {
-            drawWords = std::make_unique_for_overwrite<uint32_t[]>(count);
+            drawWords.reset(new uint32_t[count]);
             drawWordsRoom = count;
         }
         drawWordCount = count;
