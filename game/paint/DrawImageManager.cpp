@@ -74,6 +74,23 @@ void DrawImageManager::onBeganTouch(const engine::Vec2& point)
     decodePointVector(point);
 }
 
+template <typename CentreOf>
+void DrawImageManager::queueBands(
+    const StepRange& steps, CentreOf&& centreOf, const BandShape& shape, const Reach& bounds)
+{
+    DrawRect* const room = rectQueue.roomAtBack(std::size_t(steps.end - steps.first));
+    std::size_t queued = 0;
+    for (int step = steps.first; step < steps.end; ++step) {
+        const engine::Vec2 centre = centreOf(step);
+        if (bounds.contains(centre)) {
+            room[queued++]
+                = { int32_t(centre.x - shape.across), int32_t(centre.x + shape.across), int32_t(centre.y - shape.along),
+                      int32_t(centre.y + shape.along), int32_t(centre.x), int32_t(centre.y), false };
+        }
+    }
+    rectQueue.append(queued);
+}
+
 void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
 {
     if (!getDrawImage()) {
@@ -81,28 +98,35 @@ void DrawImageManager::onMovedTouch(const engine::Vec2& point, bool updateLast)
     }
     decodePointVector(point);
     if (getIsAuto()) {
-        const float dx = point.x - lastPoint.x;
-        const float dy = point.y - lastPoint.y;
+        const engine::Vec2 from = lastPoint;
+        const float dx = point.x - from.x;
+        const float dy = point.y - from.y;
         // Infinite for a vertical move; s / slope is then 0, and a move of no length gives no bands at all.
         const float slope = dy / dx;
         // A band a pixel of the way: the bounds and the band's shape are the same for all of them.
         const Reach bounds = pictureReach();
         if (!(std::fabs(dx) > std::fabs(dy))) {
-            const StepRange steps = stepsOnPicture(lastPoint.y, dy, float(getDrawImage()->getHeight()));
+            const StepRange steps = stepsOnPicture(from.y, dy, float(getDrawImage()->getHeight()));
             const BandShape shape = bandShape(true);
             const float towards = dy > 0 ? 1.0f : -1.0f;
-            for (int step = steps.first; step < steps.end; ++step) {
-                const float s = towards * float(step);
-                queueBand({ lastPoint.x + s / slope, lastPoint.y + s }, shape, bounds);
-            }
+            queueBands(
+                steps,
+                [&](int step) {
+                    const float s = towards * float(step);
+                    return engine::Vec2 { from.x + s / slope, from.y + s };
+                },
+                shape, bounds);
         } else {
-            const StepRange steps = stepsOnPicture(lastPoint.x, dx, float(getDrawImage()->getWidth()));
+            const StepRange steps = stepsOnPicture(from.x, dx, float(getDrawImage()->getWidth()));
             const BandShape shape = bandShape(false);
             const float towards = dx > 0 ? 1.0f : -1.0f;
-            for (int step = steps.first; step < steps.end; ++step) {
-                const float s = towards * float(step);
-                queueBand({ lastPoint.x + s, lastPoint.y + s * slope }, shape, bounds);
-            }
+            queueBands(
+                steps,
+                [&](int step) {
+                    const float s = towards * float(step);
+                    return engine::Vec2 { from.x + s, from.y + s * slope };
+                },
+                shape, bounds);
         }
     }
     if (updateLast) {
@@ -163,7 +187,8 @@ void DrawImageManager::decodePointVector(const engine::Vec2& point)
 
 void DrawImageManager::decodeLineVector(const engine::Vec2& point, bool vertical)
 {
-    queueBand(point, bandShape(vertical), pictureReach());
+    queueBands(
+        { 0, 1 }, [&](int) { return point; }, bandShape(vertical), pictureReach());
 }
 
 DrawImageManager::BandShape DrawImageManager::bandShape(bool vertical) const
@@ -171,16 +196,6 @@ DrawImageManager::BandShape DrawImageManager::bandShape(bool vertical) const
     const float h = getDrawType() == DRAWTYPE_COPY ? kCopyBandHalfThickness : 0;
     const auto r = float(getRadius());
     return { vertical ? r : h, vertical ? h : r };
-}
-
-// Inline: a move queues one a pixel of its way.
-inline void DrawImageManager::queueBand(const engine::Vec2& point, const BandShape& shape, const Reach& bounds)
-{
-    if (!bounds.contains(point)) {
-        return;
-    }
-    rectQueue.push({ int32_t(point.x - shape.across), int32_t(point.x + shape.across), int32_t(point.y - shape.along),
-        int32_t(point.y + shape.along), int32_t(point.x), int32_t(point.y), false });
 }
 
 void DrawImageManager::update(float)

@@ -70,7 +70,9 @@ private:
         float across, along;
     };
     BandShape bandShape(bool vertical) const;
-    void queueBand(const engine::Vec2& point, const BandShape& shape, const Reach& bounds);
+    /// Queues the band centred at centreOf(step) for each of the steps, those that reach the picture.
+    template <typename CentreOf>
+    void queueBands(const StepRange& steps, CentreOf&& centreOf, const BandShape& shape, const Reach& bounds);
     void releaseStroke();
 
     bool touchEnded = false;

@@ -14,13 +14,22 @@ class RectQueue {
 public:
     void push(const DrawRect& rect)
     {
+        *roomAtBack(1) = rect;
+        append(1);
+    }
+    /// Room for `count` more rectangles at the back, valid until the queue next changes; append(written) then queues
+    /// the first `written` (at most `count`) of them. A move writes its bands there from a loop that reads nothing of
+    /// the queue back, which a store of a rectangle's bool would make it do after every band.
+    DrawRect* roomAtBack(std::size_t count)
+    {
         // The room's size is kept apart: a vector's size divides by a rectangle's 28 bytes.
-        if (end_ == roomSize_) [[unlikely]] {
-            roomSize_ = std::max<std::size_t>(2 * roomSize_, kFirstRoom);
+        if (roomSize_ - end_ < count) [[unlikely]] {
+            roomSize_ = std::max({ 2 * roomSize_, end_ + count, kFirstRoom });
             room_.resize(roomSize_);
         }
-        room_.data()[end_++] = rect;
+        return room_.data() + end_;
     }
+    void append(std::size_t written) { end_ += written; }
     bool empty() const { return begin_ == end_; }
     std::size_t size() const { return end_ - begin_; }
     const DrawRect& operator[](std::size_t index) const { return room_[begin_ + index]; }
