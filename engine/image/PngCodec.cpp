@@ -2,6 +2,7 @@
 
 #include "engine/base/WholeFile.h"
 #include "engine/image/PixelConversion.h"
+#include "engine/image/PngImageData.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -122,26 +123,43 @@ bool continueRows(png_structp png, PngPixels& pixels, int passes, int64_t& next,
     return true;
 }
 
-// The rows handed to libpng: straight RGBA as given, or premultiplied words made straight into `row` one at a time,
-// so a photo needs no second picture-sized buffer. Plain data, as libpng may leave by longjmp.
+// The rows to write: straight RGBA as given, or premultiplied words made straight one row at a time into two
+// buffers in turn, since each row is filtered against the one before; so a photo needs no second picture-sized
+// buffer. Plain data, as libpng may leave by longjmp.
 struct RowSource {
     const uint8_t* rgba = nullptr;
     std::size_t stride = 0;
     const uint32_t* argb = nullptr;
     std::size_t strideWords = 0;
-    uint8_t* row = nullptr;
+    uint8_t* rows[2] = {};
 
     const uint8_t* at(int index, int width) const
     {
         if (!argb) {
             return rgba + std::size_t(index) * stride;
         }
+        uint8_t* row = rows[index & 1];
         unpremultiplyRowToRgba(argb + std::size_t(index) * strideWords, width, row);
         return row;
     }
 };
 
-bool writeRows(png_structp png, png_infop info, FILE* file, int width, int height, const RowSource& rows)
+constexpr png_byte kImageDataChunk[5] = "IDAT";
+constexpr png_byte kEndChunk[5] = "IEND";
+
+void writeReadyChunks(png_structp png, PngImageData& data)
+{
+    const uint8_t* bytes = nullptr;
+    std::size_t length = 0;
+    while (data.takeChunk(bytes, length)) {
+        png_write_chunk(png, kImageDataChunk, bytes, length);
+    }
+}
+
+// libpng writes the signature and the chunks; the image data comes compressed from `data`, which lives in the
+// caller because a longjmp skips destructors.
+bool writeRows(
+    png_structp png, png_infop info, FILE* file, int width, int height, const RowSource& rows, PngImageData& data)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -149,25 +167,31 @@ bool writeRows(png_structp png, png_infop info, FILE* file, int width, int heigh
     png_init_io(png, file);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Screenshots are written while the game runs; level 1 is several times faster and barely larger. The flat
-    // colours of the art compress about as well after the Up filter alone as after libpng's choice of five filters
-    // per row, which takes twice as long.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int row = 0; row < height; ++row) {
-        png_write_row(png, rows.at(row, width));
+        data.addRow(rows.at(row, width));
+        writeReadyChunks(png, data);
     }
-    png_write_end(png, info);
+    data.finish();
+    writeReadyChunks(png, data);
+    if (!data.isComplete()) {
+        png_error(png, "zlib could not compress the pixels");
+    }
+    png_write_chunk(png, kEndChunk, nullptr, 0);
     return true;
 }
 
 bool encode(FILE* file, int width, int height, const RowSource& rows, std::string& error)
 {
+    PngImageData data(width);
+    if (!data.isReady()) {
+        error = "out of memory";
+        return false;
+    }
     CodecState state;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    const bool written = info && writeRows(png, info, file, width, height, rows);
+    const bool written = info && writeRows(png, info, file, width, height, rows, data);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!written) {
         error = state.error[0] ? state.error : "out of memory";
@@ -336,11 +360,12 @@ bool writePremultipliedPngFile(
         error = "no pixels to write";
         return false;
     }
-    std::vector<uint8_t> row(std::size_t(width) * 4);
+    std::vector<uint8_t> straight(std::size_t(width) * 8);
     RowSource rows;
     rows.argb = argb;
     rows.strideWords = strideWords;
-    rows.row = row.data();
+    rows.rows[0] = straight.data();
+    rows.rows[1] = straight.data() + std::size_t(width) * 4;
     return writeRowsToFile(path, width, height, rows, error);
 }
 

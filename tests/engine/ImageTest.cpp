@@ -70,6 +70,25 @@ TEST_F(ImageFiles, WrittenPngReadsBackByteForByte_WhenSizesVary)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()), {}), 1);
 }
 
+// Our own decoder skips zlib's checksum; libpng's simplified reader checks it and every chunk's CRC. The pattern
+// barely compresses, so the largest picture's data spans many IDAT chunks.
+TEST_F(ImageFiles, WrittenPngPassesLibpngsChecksums_WhenItsDataSpansOneOrManyChunks)
+{
+    for (auto [width, height] : { std::pair { 1, 1 }, { 257, 2 }, { 300, 200 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const std::vector<uint8_t> pixels = patternPixels(width, height);
+        ASSERT_TRUE(imageOf(pixels, width, height)->saveToFile(pathOf("checked.png")));
+
+        png_image image {};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, pathOf("checked.png").c_str())) << image.message;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> decoded(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, decoded.data(), 0, nullptr)) << image.message;
+        EXPECT_EQ(decoded, pixels);
+    }
+}
+
 TEST_F(ImageFiles, ReloadReplacesPixels_WhenImageAlreadyHoldsAnotherPicture)
 {
     ASSERT_TRUE(imageOf(std::vector<uint8_t>(2 * 2 * 4, 200), 2, 2)->saveToFile(pathOf("small.png")));
