@@ -131,6 +131,7 @@ struct RowSource {
     std::size_t stride = 0;
     const uint32_t* argb = nullptr;
     std::size_t strideWords = 0;
+    int height = 0;
     uint8_t* rows[2] = {};
 
     const uint8_t* at(int index, int width) const
@@ -139,7 +140,17 @@ struct RowSource {
             return rgba + std::size_t(index) * stride;
         }
         uint8_t* row = rows[index & 1];
-        unpremultiplyRowToRgba(argb + std::size_t(index) * strideWords, width, row);
+        const uint32_t* words = argb + std::size_t(index) * strideWords;
+        unpremultiplyRowToRgba(words, width, row);
+        // Between two rows zlib runs long enough for the memory prefetcher to lose the stream, which left the
+        // conversion waiting on memory for two thirds of its time: the next row is asked for now, to arrive
+        // while this one is compressed.
+        if (index + 1 < height) {
+            constexpr int kWordsPerCacheLine = 16;
+            for (int word = 0; word < width; word += kWordsPerCacheLine) {
+                __builtin_prefetch(words + strideWords + word);
+            }
+        }
         return row;
     }
 };
@@ -364,6 +375,7 @@ bool writePremultipliedPngFile(
     RowSource rows;
     rows.argb = argb;
     rows.strideWords = strideWords;
+    rows.height = height;
     rows.rows[0] = straight.data();
     rows.rows[1] = straight.data() + std::size_t(width) * 4;
     return writeRowsToFile(path, width, height, rows, error);
