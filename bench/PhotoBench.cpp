@@ -1,10 +1,11 @@
 // The photo of a room (the show room, its menu left out), as the photo layer takes it and the save button writes it:
-// the capture drawn into the render texture, the PNG ordered, the frame that copies the pixels, the encode on the
+// the capture drawn into the render texture, the PNG ordered, the frame that lends the pixels, the encode on the
 // writer thread, and the frame that hears the result. Against libpng writing the same pixels (straight RGBA, zlib
 // level 1 and the Up filter, as the engine writes them) on the calling thread. Then the longest engine frame while
 // the write is under way, against the longest of as many frames with no write: frames paced at 60 a second and each
 // drawn into a frame buffer as a host with a window runs them, while the player drags the girl about the stage a
-// little every frame. Counter "frames": frames from the order to the result. At 1536 x 2048, and at 768 x 1024 for
+// little every frame, both once the window has drawn its first frames. Counter "frames": frames from the order to
+// the result. At 1536 x 2048, and at 768 x 1024 for
 // comparison. Last, the frame that opens the photo layer while its pictures are not loaded yet, as at the first photo:
 // with them decoded in that frame, and with the layer made ready ahead as the show room's entry does.
 #include "bench/support/GameStage.h"
@@ -40,6 +41,7 @@ constexpr int kSettleFrames = 120;
 constexpr int kMaxFrames = 600;
 constexpr float kFrame = 1.0f / 60;
 constexpr int kFrameIterations = 10;
+constexpr int kWarmUpFrames = 10;
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -80,6 +82,13 @@ public:
         while (capture.getLastSaveResult() == engine::RenderTexture::SaveResult::Pending) {
             stage_.host().stepFrame();
         }
+    }
+    /// A few frames drawn before any is timed: the stage settles without a frame buffer, and its first drawn
+    /// frames make the window's kept pictures, at several times a running game's frame, whatever else goes on.
+    void warmUpWindow()
+    {
+        int frames = 0;
+        longestFrame([](int done) { return done >= kWarmUpFrames; }, frames);
     }
     /// Frames as a host with a window runs them, each drawn, one every 1/60 s, never waiting for the writer, the
     /// girl moved a little in each; `stop` ends them. Returns the longest frame in seconds and counts the frames.
@@ -179,6 +188,7 @@ std::map<std::pair<int64_t, int64_t>, int> framesPerWrite;
 void BM_LongestFrameDuringPhotoWrite(benchmark::State& state)
 {
     PhotoStage stage(state);
+    stage.warmUpWindow();
     int frames = 0;
     for (auto _ : state) {
         engine::RenderTexture* capture = stage.captureAndOrder();
@@ -200,6 +210,7 @@ void BM_LongestFrameWithoutWrite(benchmark::State& state)
     PhotoStage stage(state);
     const auto known = framesPerWrite.find({ state.range(0), state.range(1) });
     const int count = known == framesPerWrite.end() ? 30 : known->second;
+    stage.warmUpWindow();
     int frames = 0;
     for (auto _ : state) {
         state.SetIterationTime(stage.longestFrame([count](int done) { return done >= count; }, frames));
