@@ -144,11 +144,12 @@ struct RowSource {
         unpremultiplyRowToRgba(words, width, row);
         // Between two rows zlib runs long enough for the memory prefetcher to lose the stream, which left the
         // conversion waiting on memory for two thirds of its time: the next row is asked for now, to arrive
-        // while this one is compressed.
+        // while this one is compressed. Read once, it is fetched past the outer caches, where it would push out
+        // what the engine thread's frames keep there.
         if (index + 1 < height) {
             constexpr int kWordsPerCacheLine = 16;
             for (int word = 0; word < width; word += kWordsPerCacheLine) {
-                __builtin_prefetch(words + strideWords + word);
+                __builtin_prefetch(words + strideWords + word, 0, 0);
             }
         }
         return row;
