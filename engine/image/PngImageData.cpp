@@ -70,6 +70,9 @@ bool PngImageData::isReady() const { return stream_ != nullptr; }
 
 void PngImageData::addRow(const uint8_t* rgba)
 {
+    if (!stream_) {
+        return;
+    }
     const std::size_t length = filtered_.size() - 1;
     if (above_) {
         subtractRow(rgba, above_, length, filtered_.data() + 1);

@@ -11,8 +11,9 @@ namespace engine {
 
 /// The image data of an 8-bit RGBA PNG, the zlib stream its IDAT chunks carry, made from straight RGBA rows: each
 /// row Up-filtered and deflated at level 1, cut into chunks of kChunkBytes as libpng cuts them, so the file is the
-/// one libpng writes at those settings. The Up filter and the Adler-32 run here on SIMD lanes rather than in libpng
-/// and zlib, one byte at a time, which took a photo's write a fifth longer than the deflate alone.
+/// one libpng writes at those settings (but for pictures of under 16 KiB, whose window libpng narrows). The Up filter
+/// and the Adler-32 run here on SIMD lanes rather than in libpng and zlib, one byte at a time, which made a photo's
+/// write take a third longer than its deflate.
 class PngImageData {
 public:
     static constexpr std::size_t kChunkBytes = 8192;
@@ -25,8 +26,8 @@ public:
 
     /// False when zlib has no memory to start.
     bool isReady() const;
-    /// Takes the next row, top first, filtered against the row before, which the caller therefore leaves unchanged
-    /// until this call returns. takeChunk until false comes before the next row.
+    /// Takes the next row, top first (once ready), filtered against the row before, which the caller therefore leaves
+    /// unchanged until this call returns. takeChunk until false comes before the next row.
     void addRow(const uint8_t* rgba);
     /// After the last row: the end of the stream then comes out of takeChunk.
     void finish();
