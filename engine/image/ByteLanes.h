@@ -11,12 +11,12 @@
 namespace engine {
 
 #if defined(__SSE2__)
-/// Each 16-bit lane's value times its factor (both below 256) over 255, rounded as multiplyBytes: x * f + 128 plus
-/// its high byte stays below 2^16.
+/// Each 16-bit lane's value times its factor (both below 256) over 255, rounded as multiplyBytes: for p = x * f + 128,
+/// (p + (p >> 8)) >> 8 is the high half of p * 257 for every such p, one multiply instead of two shifts and an add.
 inline __m128i multiplyByteLanes(__m128i values, __m128i factors)
 {
     const __m128i product = _mm_add_epi16(_mm_mullo_epi16(values, factors), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8);
+    return _mm_mulhi_epu16(product, _mm_set1_epi16(0x0101));
 }
 #elif defined(__ARM_NEON) && defined(__aarch64__)
 /// Each byte times its factor over 255, rounded as multiplyBytes, in 16-bit lanes that x * f + 128 plus its high
