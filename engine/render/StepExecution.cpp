@@ -2,6 +2,7 @@
 
 #include "engine/image/PixelConversion.h"
 #include "engine/image/Texture.h"
+#include "engine/image/TintedOver.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TurnedQuadCoverage.h"
@@ -108,6 +109,25 @@ DrawOp samplesAtOrigin(const DrawOp& op, const PixelBox& whole)
     return samples;
 }
 
+// A tinted blit blended over (or copied, when opaque, which OVER gives alike) is tinted word by word as it is
+// blended, instead of from a tinted copy made for every new tint.
+bool blendsTintedInOnePass(const DrawOp& op)
+{
+    return op.blend == BlendMode::Normal && op.tint != Color3B::white() && op.texture->getPixels();
+}
+
+void blendTintedBlit(const DrawOp& op, const PixelBox& area, pixman_image_t* into)
+{
+    const int sourceStride = op.texture->getPixelsWide();
+    const int targetStride = pixman_image_get_stride(into) / 4;
+    const uint32_t* source = op.texture->getPixels() + std::ptrdiff_t(area.y0 - op.offsetY + op.top) * sourceStride
+        + (area.x0 - op.offsetX + op.left);
+    uint32_t* target = pixman_image_get_data(into) + std::ptrdiff_t(area.y0) * targetStride + area.x0;
+    for (int row = area.y0; row < area.y1; ++row, source += sourceStride, target += targetStride) {
+        blendTintedOver(source, std::size_t(area.x1 - area.x0), op.tint, op.opacity, target);
+    }
+}
+
 void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target)
 {
     pixman_transform fixed;
@@ -192,6 +212,10 @@ void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
         return;
     }
     if (op.kind == DrawOp::Kind::Blit) {
+        if (blendsTintedInOnePass(op)) {
+            blendTintedBlit(op, area, target.image);
+            return;
+        }
         pixman_image_t* source = sourceOf(op);
         if (!source) {
             return;
