@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/image/PixelConversion.h"
+#include "engine/image/PixelRowCopy.h"
 #include "engine/image/Texture.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/RetainedFrame.h"
@@ -211,8 +212,7 @@ void Renderer::repaint(const PixelBox& area)
     std::size_t start = lastStepSetting(ops_, underlaySplit_, ops_.size(), area);
     if (start == ops_.size()) {
         if (underlaySplit_ > 0) {
-            pixman_image_composite32(PIXMAN_OP_SRC, underlay_, nullptr, target_, area.x0, area.y0, 0, 0, area.x0,
-                area.y0, area.x1 - area.x0, area.y1 - area.y0);
+            copyPixmanBox(underlay_, area.x0, area.y0, target_, area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
         }
         start = underlaySplit_;
     }

@@ -1,6 +1,7 @@
 #include "engine/render/StepExecution.h"
 
 #include "engine/image/PixelConversion.h"
+#include "engine/image/PixelRowCopy.h"
 #include "engine/image/Texture.h"
 #include "engine/image/TintedOver.h"
 #include "engine/render/PictureCache.h"
@@ -220,10 +221,15 @@ void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
         if (!source) {
             return;
         }
+        const int sourceX = area.x0 - op.offsetX + op.left, sourceY = area.y0 - op.offsetY + op.top;
+        if (op.replaces) {
+            copyPixmanBox(source, sourceX, sourceY, target.image, area.x0, area.y0, width, height);
+            return;
+        }
         PixmanImage mask { maskOf(op) };
         // The box lies inside the picture's rectangle, so the whole texture serves: nothing outside is read.
-        pixman_image_composite32(operatorOf(op), source, mask.image, target.image, area.x0 - op.offsetX + op.left,
-            area.y0 - op.offsetY + op.top, 0, 0, area.x0, area.y0, width, height);
+        pixman_image_composite32(
+            operatorOf(op), source, mask.image, target.image, sourceX, sourceY, 0, 0, area.x0, area.y0, width, height);
         return;
     }
     executeResampled(op, area, target);
