@@ -48,7 +48,7 @@ std::size_t blendFours(const uint32_t* source, std::size_t count, Color3B tint, 
     std::size_t index = 0;
     for (; index + 4 <= count; index += 4) {
         const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + index));
-        // Clear words leave the target as it is, and opaque ones replace it.
+        // Clear words leave the target as it is.
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(words, zero)) == 0xffff) {
             continue;
         }
@@ -58,6 +58,7 @@ std::size_t blendFours(const uint32_t* source, std::size_t count, Color3B tint, 
             low = multiplyByteLanes(low, opacities);
             high = multiplyByteLanes(high, opacities);
         } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(words, alphaBits), alphaBits)) == 0xffff) {
+            // Opaque words replace it.
             _mm_storeu_si128(reinterpret_cast<__m128i*>(target + index), _mm_packus_epi16(low, high));
             continue;
         }
