@@ -1,6 +1,7 @@
 // Blits at a 1536 x 2048 window. BM_TintedBlit is the makeup room's hair flash: its 1212 x 1474 window-scale copy
 // tinted anew every frame and blended over the frame in one pass (blendTintedOver); BM_TintedCopyThenPixmanOver, the
-// baseline, is what that took before, a tinted copy (Texture's) blended by pixman. Args: the opacity. BM_RowCopy
+// baseline, is what that took before, a tinted copy (Texture's) blended by pixman. Args: the opacity.
+// BM_PixmanOverBlit, the same picture untinted by pixman's OVER, is what a plain blit costs. BM_RowCopy
 // copies a box of the underlay into the frame (copyPixelRows) against BM_PixmanSrcCopy, pixman's SRC blit of the
 // same box; args: width, height.
 #include "engine/image/PixelRowCopy.h"
@@ -99,6 +100,16 @@ void BM_TintedBlit(benchmark::State& state)
     }
 }
 
+void BM_PixmanOverBlit(benchmark::State& state)
+{
+    Hair hair;
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, hair.texture->getPixmanImage(), nullptr, hair.target, 0, 0, 0, 0, 160,
+            300, kHairWidth, kHairHeight);
+        benchmark::DoNotOptimize(hair.frame.data());
+    }
+}
+
 // A box of an underlay-sized source into the same place of a frame, moved over the whole frame from one copy to the
 // next, so its rows come from memory as a frame's damaged boxes do rather than from the last copy's cache lines.
 template <bool kByPixman> void copyBox(benchmark::State& state)
@@ -146,5 +157,6 @@ void copySizes(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_TintedCopyThenPixmanOver)->Arg(255)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TintedBlit)->Arg(255)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanOverBlit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanSrcCopy)->Apply(copySizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RowCopy)->Apply(copySizes)->Unit(benchmark::kMicrosecond);
