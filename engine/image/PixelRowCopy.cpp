@@ -13,10 +13,6 @@ void copyPixelRows(
         return;
     }
     const std::size_t rowBytes = std::size_t(width) * 4;
-    if (sourceStride == std::size_t(width) && targetStride == std::size_t(width)) {
-        std::memcpy(target, source, rowBytes * std::size_t(height));
-        return;
-    }
     for (int row = 0; row < height; ++row, source += sourceStride, target += targetStride) {
         std::memcpy(target, source, rowBytes);
     }

@@ -7,9 +7,9 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
-/// Copies `height` rows of `width` words from `source` to `target` (strides in words) by memcpy: the bytes of
-/// pixman's SRC blit of ARGB32, at half its time or less for boxes of a frame whose rows are not in the cache. Rows
-/// that are whole and adjoining in both go as one run.
+/// Copies `height` rows of `width` words from `source` to `target` (strides in words) by memcpy, a row at a time: the
+/// bytes of pixman's SRC blit of ARGB32, in about 0.6 of its time for a frame's boxes a few hundred pixels wide whose
+/// rows are not in the cache, and no slower for whole rows (nor is one memcpy of whole adjoining rows faster).
 void copyPixelRows(const uint32_t* source, std::size_t sourceStride, uint32_t* target, std::size_t targetStride,
     int width, int height);
 
