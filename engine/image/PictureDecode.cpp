@@ -19,7 +19,8 @@ bool PictureDecode::open(const std::string& path)
     const PngPixels& png = reader_.getPixels();
     pixels_.width = png.width;
     pixels_.height = png.height;
-    pixels_.argb.resize(std::size_t(png.width) * std::size_t(png.height));
+    // Grown as rows are converted, so its pages are provided a batch at a time rather than all in one slice.
+    pixels_.argb.reserve(std::size_t(png.width) * std::size_t(png.height));
     return true;
 }
 
@@ -43,6 +44,7 @@ void PictureDecode::convertFinalRows()
     }
     const std::size_t width = std::size_t(pixels_.width);
     const std::size_t first = std::size_t(convertedRows_) * width;
+    pixels_.argb.resize(std::size_t(finalRows) * width);
     const bool opaque = premultiplyRgba(reader_.getPixels().rgba.data() + first * 4,
         std::size_t(finalRows - convertedRows_) * width, pixels_.argb.data() + first);
     opaque_ = opaque_ && opaque;

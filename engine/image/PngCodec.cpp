@@ -98,7 +98,9 @@ bool startRows(png_structp png, png_infop info, PngPixels& pixels, int& passes)
     if (png_get_rowbytes(png, info) != stride) {
         png_error(png, "unexpected row layout");
     }
-    pixels.rgba.resize(stride * height);
+    // Only reserved: a picture's pages are first written as its rows are read, so a decode spread over frames spreads
+    // the system's work of providing them too.
+    pixels.rgba.reserve(stride * height);
     pixels.width = int(width);
     pixels.height = int(height);
     return true;
@@ -114,6 +116,12 @@ bool continueRows(png_structp png, PngPixels& pixels, int passes, int64_t& next,
     const std::size_t stride = std::size_t(pixels.width) * 4;
     const int64_t total = int64_t(passes) * pixels.height;
     const int64_t end = count >= total - next ? total : next + count;
+    // Within the reserved memory, so never a reallocation: the rows read so far, or every row once an interlaced
+    // picture's first pass starts filling them.
+    const std::size_t rowsNeeded = passes == 1 ? std::size_t(end) : std::size_t(pixels.height);
+    if (pixels.rgba.size() < rowsNeeded * stride) {
+        pixels.rgba.resize(rowsNeeded * stride);
+    }
     for (; next < end; ++next) {
         png_read_row(png, pixels.rgba.data() + std::size_t(next % pixels.height) * stride, nullptr);
     }

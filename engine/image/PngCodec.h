@@ -44,7 +44,7 @@ public:
     int getFinalRows() const;
     /// Width times height, once open.
     int64_t getPixelCount() const;
-    /// The pixels, whole once done; sized once open.
+    /// The pixels, whole once done; width and height once open, the rows as far as they are read.
     PngPixels& getPixels();
 
 private:

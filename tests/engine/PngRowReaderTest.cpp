@@ -65,6 +65,10 @@ TEST_P(PngRowReaderLayout, FewRowsAtATime_EndsAsTheWholeDecode_ReportingOnlyFina
         ASSERT_TRUE(reader.readRows(5, error)) << error;
         read = std::min<int64_t>(read + 5, int64_t(passes) * kHeight);
         EXPECT_EQ(reader.getFinalRows(), std::max<int64_t>(0, read - int64_t(passes - 1) * kHeight));
+        // Memory for rows not read yet is not written yet: a plain picture's pages come a batch at a time.
+        if (passes == 1) {
+            EXPECT_EQ(reader.getPixels().rgba.size(), std::size_t(read) * kWidth * 4);
+        }
     }
     EXPECT_EQ(reader.getPixels().rgba, rgba);
 }
