@@ -50,6 +50,15 @@ std::vector<uint32_t> takeCopyMemory(std::size_t words)
     return std::vector<uint32_t>(words, 0);
 }
 
+void expectLargeCopies(std::size_t words)
+{
+    if (words >= kLargeCopyWords) {
+        PreparedMemory& memory = prepared();
+        std::lock_guard<std::mutex> lock(memory.mutex);
+        memory.wanted = std::max(memory.wanted, words);
+    }
+}
+
 void prepareCopyMemory(std::chrono::steady_clock::time_point deadline)
 {
     PreparedMemory& memory = prepared();

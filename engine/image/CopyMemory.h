@@ -12,8 +12,13 @@ namespace engine {
 /// is prepared between frames (prepareCopyMemory) and given here when it fits.
 std::vector<uint32_t> takeCopyMemory(std::size_t words);
 
-/// Prepares memory for two copies as large as the largest made so far, if it was a large one, until `deadline`; goes
-/// on where it stopped in the next call. The frame loop calls it with what is left of a frame after decoding ahead.
+/// Prepares memory for two copies as large as the largest made or expected so far, if it was a large one, until
+/// `deadline`; goes on where it stopped in the next call. The frame loop calls it with what is left of a frame after
+/// decoding ahead.
 void prepareCopyMemory(std::chrono::steady_clock::time_point deadline);
+
+/// Copies of `words` pixels are to come (a window's backdrop at its scale), so memory for them is prepared before
+/// the first one is made, while the logo or a loading picture shows.
+void expectLargeCopies(std::size_t words);
 
 } // namespace engine

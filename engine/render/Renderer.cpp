@@ -32,6 +32,7 @@ Renderer::Renderer(FrameBuffer& target)
     clips_.clear();
     clips_.push_back({ 0, 0, width_, height_ });
     steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &samples_, &stats_ };
+    expectWindowScaleCopies(width_, height_);
 }
 
 Renderer::Renderer(pixman_image_t* target, KeptPictures kept)

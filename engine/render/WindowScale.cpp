@@ -1,5 +1,6 @@
 #include "engine/render/WindowScale.h"
 
+#include "engine/image/CopyMemory.h"
 #include "engine/image/Texture.h"
 
 #include <algorithm>
@@ -76,6 +77,13 @@ void setWindowScales(std::vector<double> scales)
 {
     std::erase_if(scales, [](double scale) { return !(scale > 0) || std::abs(scale - 1) <= kScaleSlack; });
     windowScales() = std::move(scales);
+}
+
+void expectWindowScaleCopies(int width, int height)
+{
+    if (!windowScales().empty() && width > 0 && height > 0) {
+        expectLargeCopies(std::size_t(width) * std::size_t(height));
+    }
 }
 
 WindowScalePlan planAtWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,

@@ -50,4 +50,16 @@ TEST(CopyMemory, NothingIsPrepared_PastTheDeadline)
     EXPECT_TRUE(isPrepared(engine::takeCopyMemory(kSlightlySmaller)));
 }
 
+// A copy announced ahead (a window's backdrop) has its memory prepared before the first such copy is made; a smaller
+// announcement changes nothing.
+TEST(CopyMemory, ExpectedCopies_ArePreparedBeforeTheFirstIsMade)
+{
+    engine::expectLargeCopies(kLarge);
+    engine::expectLargeCopies(kLarge / 2);
+    engine::prepareCopyMemory(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    const std::vector<uint32_t> words = engine::takeCopyMemory(kSlightlySmaller);
+    EXPECT_TRUE(isPrepared(words));
+    EXPECT_TRUE(allZero(words));
+}
+
 } // namespace
