@@ -4,11 +4,17 @@
 #include <array>
 #include <mutex>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 namespace {
 
-// Smaller copies take little of a frame to provide; a full window is 1 to 3 million pixels.
-constexpr std::size_t kLargeCopyWords = std::size_t(1) << 20;
+// Smaller copies take little of a frame to provide; a full window is 1 to 3 million pixels, a girl or a hair picture
+// at window scale a quarter to a half of that.
+constexpr std::size_t kLargeCopyWords = std::size_t(1) << 18;
 // Memory written between two looks at the clock: 1 MB, about a quarter of a millisecond.
 constexpr std::size_t kWordsPerStep = std::size_t(1) << 18;
 // A room's first frames make two full-window copies, its backdrop and the girl.
@@ -29,6 +35,28 @@ PreparedMemory& prepared()
     return *memory;
 }
 
+#if defined(__linux__)
+// A prepared block serves any smaller copy: the pages past the copy's end go back to the system, so the block's spare
+// capacity holds address space only.
+constexpr bool kServesSmallerCopies = true;
+
+void releaseUnusedPages(const std::vector<uint32_t>& words)
+{
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const auto used = reinterpret_cast<uintptr_t>(words.data() + words.size());
+    const auto end = reinterpret_cast<uintptr_t>(words.data() + words.capacity());
+    const uintptr_t first = (used + page - 1) / page * page, last = end / page * page;
+    if (last > first) {
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+    }
+}
+#else
+// Without a way to give pages back, a block goes only to a copy that leaves little of it unused.
+constexpr bool kServesSmallerCopies = false;
+
+void releaseUnusedPages(const std::vector<uint32_t>&) { }
+#endif
+
 } // namespace
 
 std::vector<uint32_t> takeCopyMemory(std::size_t words)
@@ -38,11 +66,11 @@ std::vector<uint32_t> takeCopyMemory(std::size_t words)
         std::lock_guard<std::mutex> lock(memory.mutex);
         memory.wanted = std::max(memory.wanted, words);
         for (std::vector<uint32_t>& copy : memory.copies) {
-            // Given only when little of it would lie unused.
-            if (copy.size() >= words && copy.capacity() - words <= words / 8) {
+            if (copy.size() >= words && (kServesSmallerCopies || copy.capacity() - words <= words / 8)) {
                 std::vector<uint32_t> taken = std::move(copy);
                 copy = {};
                 taken.resize(words);
+                releaseUnusedPages(taken);
                 return taken;
             }
         }

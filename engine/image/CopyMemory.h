@@ -9,7 +9,8 @@ namespace engine {
 
 /// Zeroed memory for a texture's scaled copy of `words` pixels. A full-window copy's 8 to 12 MB are new memory,
 /// which the system provides page by page as it is first written, most of the copy's time; so memory for the next two
-/// is prepared between frames (prepareCopyMemory) and given here when it fits.
+/// large copies is prepared between frames (prepareCopyMemory) and given here to any large copy it holds (on Linux
+/// and Android, whose system takes back the pages a smaller copy leaves unused; elsewhere to copies close in size).
 std::vector<uint32_t> takeCopyMemory(std::size_t words);
 
 /// Prepares memory for two copies as large as the largest made or expected so far, if it was a large one, until
