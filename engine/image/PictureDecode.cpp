@@ -19,6 +19,7 @@ bool PictureDecode::open(const std::string& path)
     const PngPixels& png = reader_.getPixels();
     pixels_.width = png.width;
     pixels_.height = png.height;
+    visible_ = VisibleBoxScan(png.width);
     // Grown as rows are converted, so its pages are provided a batch at a time rather than all in one slice.
     pixels_.argb.reserve(std::size_t(png.width) * std::size_t(png.height));
     return true;
@@ -48,6 +49,12 @@ void PictureDecode::convertFinalRows()
     const bool opaque = premultiplyRgba(reader_.getPixels().rgba.data() + first * 4,
         std::size_t(finalRows - convertedRows_) * width, pixels_.argb.data() + first);
     opaque_ = opaque_ && opaque;
+    if (!opaque_) {
+        // Rows converted while the picture still looked opaque are scanned once it turns out not to be.
+        visible_.addRows(
+            pixels_.argb.data() + std::size_t(scannedRows_) * width, scannedRows_, finalRows - scannedRows_);
+        scannedRows_ = finalRows;
+    }
     convertedRows_ = finalRows;
 }
 
@@ -57,8 +64,7 @@ std::optional<TexturePixels> PictureDecode::takePixels()
         return std::nullopt;
     }
     pixels_.opaque = opaque_;
-    pixels_.visible = opaque_ ? PixelBox { 0, 0, pixels_.width, pixels_.height }
-                              : visibleBoxOf(pixels_.argb.data(), pixels_.width, pixels_.height);
+    pixels_.visible = opaque_ ? PixelBox { 0, 0, pixels_.width, pixels_.height } : visible_.getBox(pixels_.height);
     reader_.getPixels() = {};
     return std::move(pixels_);
 }

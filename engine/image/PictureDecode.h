@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/image/PixelConversion.h"
 #include "engine/image/PngCodec.h"
 #include "engine/image/Texture.h"
 
@@ -28,6 +29,9 @@ private:
     TexturePixels pixels_;
     int convertedRows_ = 0;
     bool opaque_ = true;
+    /// Where the pixels are not transparent, scanned as rows are converted once the picture is known not to be opaque.
+    VisibleBoxScan visible_ { 0 };
+    int scannedRows_ = 0;
 };
 
 /// A whole file at once, on this thread: what a decoder thread does.

@@ -177,32 +177,39 @@ std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int he
     return rgba;
 }
 
-PixelBox visibleBoxOf(const uint32_t* argb, int width, int height)
+void VisibleBoxScan::addRows(const uint32_t* rows, int firstRow, int rowCount)
 {
-    PixelBox box { width, height, 0, 0 };
-    for (int row = 0; row < height; ++row) {
-        const uint32_t* words = argb + std::size_t(row) * std::size_t(width);
+    for (int row = 0; row < rowCount; ++row) {
+        const uint32_t* words = rows + std::size_t(row) * std::size_t(width_);
         int first = 0;
-        while (first < width && words[first] == 0) {
+        while (first < width_ && words[first] == 0) {
             ++first;
         }
-        if (first == width) {
+        if (first == width_) {
             continue;
         }
-        int last = width - 1;
+        int last = width_ - 1;
         while (words[last] == 0) {
             --last;
         }
-        box.x0 = std::min(box.x0, first);
-        box.x1 = std::max(box.x1, last + 1);
-        box.y0 = std::min(box.y0, row);
-        box.y1 = row + 1;
+        found_ = found_.unionWith({ first, firstRow + row, last + 1, firstRow + row + 1 });
     }
-    if (box.isEmpty()) {
+}
+
+PixelBox VisibleBoxScan::getBox(int height) const
+{
+    if (found_.isEmpty()) {
         return {};
     }
-    return { std::max(box.x0 - 1, 0), std::max(box.y0 - 1, 0), std::min(box.x1 + 1, width),
-        std::min(box.y1 + 1, height) };
+    return { std::max(found_.x0 - 1, 0), std::max(found_.y0 - 1, 0), std::min(found_.x1 + 1, width_),
+        std::min(found_.y1 + 1, height) };
+}
+
+PixelBox visibleBoxOf(const uint32_t* argb, int width, int height)
+{
+    VisibleBoxScan scan(width);
+    scan.addRows(argb, 0, height);
+    return scan.getBox(height);
 }
 
 } // namespace engine

@@ -32,6 +32,24 @@ bool premultiplyRgba(const uint8_t* rgba, std::size_t count, uint32_t* argb);
 /// outside the box reads only transparent pixels. Empty when every pixel is transparent.
 PixelBox visibleBoxOf(const uint32_t* argb, int width, int height);
 
+/// visibleBoxOf a batch of rows at a time, so a picture converted over several frames is not scanned whole at its end.
+class VisibleBoxScan {
+public:
+    explicit VisibleBoxScan(int width)
+        : width_(width)
+    {
+    }
+    /// `rowCount` rows of `width` words from `rows`, which are rows `firstRow` on of the picture.
+    void addRows(const uint32_t* rows, int firstRow, int rowCount);
+    /// visibleBoxOf the width x `height` picture once every row has been added.
+    PixelBox getBox(int height) const;
+
+private:
+    int width_;
+    /// The pixels that are not 0, not yet grown; empty while none is found.
+    PixelBox found_ {};
+};
+
 /// Premultiplied ARGB32 rows (`strideWords` apart) back to straight RGBA bytes, rows from the top.
 /// Fully transparent pixels become 0, 0, 0, 0.
 std::vector<uint8_t> unpremultiplyToRgba(const uint32_t* argb, int width, int height, std::size_t strideWords);

@@ -110,7 +110,8 @@ TEST(PicturePrefetch, WithoutThreads_APictureOfOnePixelDoesNotKeepLargerOnesOutO
 }
 
 // A picture larger than a slice is decoded over several, each going on from the row the last one stopped at; taken
-// part way, the rest is decoded for the taker at once. Either way it is the file's exact pixels.
+// part way, the rest is decoded for the taker at once. Either way it is the file's exact pixels, and its visible box
+// is the texture's own: opaque rows first (so the scan starts late), then clear ones around a visible patch.
 class PicturePrefetchSliced : public ::testing::TestWithParam<int> { };
 
 TEST_P(PicturePrefetchSliced, LargePicture_SpreadOverShortSlices_IsTakenWithItsExactPixels)
@@ -120,7 +121,9 @@ TEST_P(PicturePrefetchSliced, LargePicture_SpreadOverShortSlices_IsTakenWithItsE
     std::vector<uint8_t> rgba;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            rgba.insert(rgba.end(), { uint8_t(x), uint8_t(y), uint8_t(x * y), uint8_t(x + 2 * y) });
+            const bool patch = y >= 300 && y < 340 && x >= 100 && x < 900;
+            const uint8_t alpha = y < 64 ? 255 : patch ? uint8_t((x + 2 * y) | 1) : 0;
+            rgba.insert(rgba.end(), { uint8_t(x), uint8_t(y), uint8_t(x * y), alpha });
         }
     }
     engine::RefPtr<engine::Image> image = engine::Image::create();
@@ -139,6 +142,8 @@ TEST_P(PicturePrefetchSliced, LargePicture_SpreadOverShortSlices_IsTakenWithItsE
     EXPECT_EQ(pixels->width, kWidth);
     EXPECT_FALSE(pixels->opaque);
     EXPECT_TRUE(pixels->argb == std::vector<uint32_t>(texture->getPixels(), texture->getPixels() + kWidth * kHeight));
+    EXPECT_EQ(pixels->visible, texture->getVisibleBox());
+    EXPECT_EQ(pixels->visible, (engine::PixelBox { 0, 0, kWidth, 341 }));
     EXPECT_EQ(prefetch.getPendingCount(), 0u);
 }
 
