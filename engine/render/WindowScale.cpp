@@ -81,9 +81,13 @@ void setWindowScales(std::vector<double> scales)
 
 void expectWindowScaleCopies(int width, int height)
 {
-    if (!windowScales().empty() && width > 0 && height > 0) {
-        expectLargeCopies(std::size_t(width) * std::size_t(height));
+    const std::vector<double>& scales = windowScales();
+    if (scales.empty() || width <= 0 || height <= 0) {
+        return;
     }
+    // A backdrop covers the window at the larger scale both ways, so it overhangs the window along its other side.
+    const auto [smallest, largest] = std::minmax_element(scales.begin(), scales.end());
+    expectLargeCopies(std::size_t(std::ceil(double(width) * double(height) * (*largest / *smallest))));
 }
 
 WindowScalePlan planAtWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,

@@ -16,8 +16,8 @@ class Texture;
 /// The scales at which the game's design frame is fitted to the window, across and up (1 draws as it always does).
 /// Set by the game once the window's size is known; none by default.
 void setWindowScales(std::vector<double> scales);
-/// A window of `width` x `height` pixels is drawn: with window scales set, its backdrop's copy will be as large, so
-/// memory for it is prepared ahead (expectLargeCopies).
+/// A window of `width` x `height` pixels is drawn: with window scales set, memory for its backdrop's copy (the window
+/// stretched by the larger scale over the smaller, as a backdrop covers it) is prepared ahead (expectLargeCopies).
 void expectWindowScaleCopies(int width, int height);
 
 enum class WindowScalePlan {
