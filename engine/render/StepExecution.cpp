@@ -4,6 +4,7 @@
 #include "engine/image/PixelRowCopy.h"
 #include "engine/image/Texture.h"
 #include "engine/image/TintedOver.h"
+#include "engine/image/UprightBilinear.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TurnedQuadCoverage.h"
@@ -129,6 +130,26 @@ void blendTintedBlit(const DrawOp& op, const PixelBox& area, pixman_image_t* int
     }
 }
 
+// Scaled or mirrored but not turned: the engine's own sampler makes pixman's bilinear samples, faster.
+bool samplesUpright(const DrawOp& op)
+{
+    return op.kind == DrawOp::Kind::Bilinear && !op.turned && op.fixed[0][1] == 0 && op.fixed[1][0] == 0;
+}
+
+// The step's bilinear samples of the target pixels `pixels`, their width a row; false when there is no picture.
+bool sampleUpright(const DrawOp& op, const PixelBox& pixels, uint32_t* samples)
+{
+    pixman_image_t* whole = sourceOf(op);
+    if (!whole) {
+        return false;
+    }
+    const std::size_t stride = std::size_t(pixman_image_get_stride(whole)) / sizeof(uint32_t);
+    const PictureView view { pixman_image_get_data(whole) + std::size_t(op.top) * stride + std::size_t(op.left),
+        op.width, op.height, stride };
+    sampleUprightBilinear(view, { op.fixed[0][0], op.fixed[0][2], op.fixed[1][1], op.fixed[1][2] }, pixels, samples);
+    return true;
+}
+
 void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target)
 {
     pixman_transform fixed;
@@ -140,6 +161,21 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
     const pixman_op_t pixmanOp = operatorOf(op);
     // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
     const auto drawInto = [&](pixman_image_t* into, const PixelBox& pixels, int targetX, int targetY) {
+        if (samplesUpright(op) && target.samples) {
+            // Blending the samples with the step's operator and solid mask gives what pixman's one pass gives.
+            const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
+            target.samples->resize(std::size_t(width) * std::size_t(height));
+            PixmanImage sampled { pixman_image_create_bits(
+                PIXMAN_a8r8g8b8, width, height, target.samples->data(), width * 4) };
+            if (sampled.image) {
+                PixmanImage mask { maskOf(op) };
+                if (sampleUpright(op, pixels, target.samples->data())) {
+                    pixman_image_composite32(
+                        pixmanOp, sampled.image, mask.image, into, 0, 0, 0, 0, targetX, targetY, width, height);
+                }
+                return;
+            }
+        }
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
         // Out of memory for a tinted copy or the view: the step is left undone.
         if (!source.image) {

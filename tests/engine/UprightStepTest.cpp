@@ -1,0 +1,94 @@
+#include "TestTextures.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/StepExecution.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <pixman.h>
+#include <random>
+#include <vector>
+
+namespace {
+
+using namespace engine;
+
+struct StepCase {
+    const char* name;
+    BlendMode blend;
+    uint8_t opacity;
+    Color3B tint;
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
+class UprightSteps : public ::testing::TestWithParam<StepCase> { };
+
+// Without scratch memory for samples a step is drawn by pixman in one pass: the reference for the engine's sampler
+// followed by blending its samples, over random frames of a texture, scales, mirrors and phases.
+TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
+{
+    const StepCase& c = GetParam();
+    constexpr int kSize = 96;
+    std::mt19937 random(uint32_t(c.opacity) * 31 + uint32_t(c.blend));
+    std::vector<uint8_t> rgba(std::size_t(40) * 30 * 4);
+    for (std::size_t index = 0; index < rgba.size(); index += 4) {
+        rgba[index + 3] = uint8_t(random() % 3 == 0 ? 255 : random() % 256);
+        for (int channel = 0; channel < 3; ++channel) {
+            rgba[index + std::size_t(channel)] = uint8_t(random());
+        }
+    }
+    RefPtr<Texture> texture = textureOf(std::move(rgba), 40, 30);
+    std::vector<uint32_t> backdrop(std::size_t(kSize) * kSize);
+    for (uint32_t& word : backdrop) {
+        const uint32_t alpha = random() % 256;
+        word = alpha << 24 | (random() % (alpha + 1)) << 16 | (random() % (alpha + 1)) << 8 | random() % (alpha + 1);
+    }
+    for (int round = 0; round < 60; ++round) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Bilinear;
+        op.blend = c.blend;
+        op.opacity = c.opacity;
+        op.tint = c.tint;
+        op.texture = texture.get();
+        op.left = int(random() % 10);
+        op.top = int(random() % 10);
+        op.width = 1 + int(random() % uint32_t(40 - op.left));
+        op.height = 1 + int(random() % uint32_t(30 - op.top));
+        const auto step = [&] {
+            const auto fixed = int32_t(random() % 200000) + 4000;
+            return random() % 3 == 0 ? -fixed : fixed;
+        };
+        op.fixed[0][0] = step();
+        op.fixed[1][1] = step();
+        op.fixed[0][2] = int32_t(random() % 2000000) - 1000000;
+        op.fixed[1][2] = int32_t(random() % 2000000) - 1000000;
+        const int x0 = int(random() % 80), y0 = int(random() % 80);
+        op.box
+            = { x0, y0, x0 + 1 + int(random() % uint32_t(kSize - x0)), y0 + 1 + int(random() % uint32_t(kSize - y0)) };
+        op.reach = op.box;
+
+        std::vector<uint32_t> sampledFirst = backdrop, byPixman = backdrop, samples, coverage;
+        RenderStats stats;
+        pixman_image_t* first = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, sampledFirst.data(), kSize * 4);
+        pixman_image_t* reference = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, byPixman.data(), kSize * 4);
+        StepTarget withSamples { first, nullptr, false, &coverage, &samples, &stats };
+        StepTarget inOnePass { reference, nullptr, false, &coverage, nullptr, &stats };
+        executeStep(op, op.box, withSamples);
+        executeStep(op, op.box, inOnePass);
+        pixman_image_unref(first);
+        pixman_image_unref(reference);
+        ASSERT_EQ(sampledFirst, byPixman)
+            << "round " << round << ", frame " << op.left << "," << op.top << " " << op.width << "x" << op.height
+            << ", steps " << op.fixed[0][0] << "," << op.fixed[1][1];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UprightSteps,
+    ::testing::Values(StepCase { "Over", BlendMode::Normal, 255, Color3B::white() },
+        StepCase { "OverFaded", BlendMode::Normal, 141, Color3B::white() },
+        StepCase { "OverTintedAndFaded", BlendMode::Normal, 77, { 250, 120, 30 } },
+        StepCase { "Added", BlendMode::Additive, 255, Color3B::white() },
+        StepCase { "AddedTintedAndFaded", BlendMode::Additive, 200, { 40, 255, 160 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
