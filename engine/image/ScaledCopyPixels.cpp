@@ -1,6 +1,7 @@
 #include "engine/image/ScaledCopyPixels.h"
 
 #include "engine/image/Texture.h"
+#include "engine/image/UprightBilinear.h"
 
 #include <algorithm>
 #include <pixman.h>
@@ -116,11 +117,13 @@ void weighColumns(const uint16_t* weighed, int first, int x0, int x1, uint32_t* 
 void resampleForScaledCopy(const uint32_t* picture, int width, int height, std::size_t stride, double scaleX,
     double scaleY, const PixelBox& kept, uint32_t* target)
 {
-    // A phone's 2x window makes most copies: a fixed kernel, several times quicker than pixman's general one.
+    // A phone's 2x window makes most copies: a fixed kernel, quicker still than the upright sampler.
     if (scaleX == 2 && scaleY == 2) {
         makeDoubledCopy(picture, width, height, stride, kept, target);
     } else {
-        resampleWithPixman(picture, width, height, stride, scaleX, scaleY, kept, target);
+        // The sampler's target pixels are the whole copy's, so the kept part samples as the whole copy would.
+        const UprightMapping mapping { Texture::scaledCopyStep(scaleX), 0, Texture::scaledCopyStep(scaleY), 0 };
+        sampleUprightBilinear({ picture, width, height, stride }, mapping, kept, target);
     }
 }
 

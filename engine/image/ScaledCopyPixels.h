@@ -13,7 +13,7 @@ namespace engine {
 void resampleForScaledCopy(const uint32_t* picture, int width, int height, std::size_t stride, double scaleX,
     double scaleY, const PixelBox& kept, uint32_t* target);
 
-/// The general way, by pixman.
+/// The same by pixman, the reference.
 void resampleWithPixman(const uint32_t* picture, int width, int height, std::size_t stride, double scaleX,
     double scaleY, const PixelBox& kept, uint32_t* target);
 

@@ -9,9 +9,10 @@
 #include <arm_neon.h>
 #endif
 
-// Rows first: each target row weighs the picture's row pair once over the columns its taps read (few when the
-// picture is upscaled), as 16-bit channels top (128 - w) + bottom w; then each target pixel weighs the two weighed
-// columns of its taps, (left (128 - w) + right w) >> 14. The sum is the same as weighing the four taps at once.
+// Rows first: each target row weighs the picture's row pair once for each first tap its pixels use (few when the
+// picture is upscaled), as 16-bit channels top (128 - w) + bottom w, and keeps each such tap's weighed pixel with the
+// next one's; then each target pixel weighs its pair, (first (128 - w) + second w) >> 14. The sum is the same as
+// weighing the four taps at once.
 
 namespace engine {
 namespace {
@@ -41,45 +42,70 @@ Tap tapAt(int32_t step, int32_t origin, int index, int length)
 
 int clampedIndex(int index, int length) { return std::clamp(index, 0, length - 1); }
 
-/// The picture columns one target row span reads and how each target pixel weighs them.
+#if defined(__SSE2__)
+// A tap pair's weighed pixels: each channel's first and second tap side by side, so one multiply-add with the
+// target pixel's two weights weighs all four channels.
+constexpr int lane(int channel, int second) { return 2 * channel + second; }
+// A target pixel's two weights for each channel, as the multiply-add takes them.
+struct alignas(16) PixelWeights {
+    uint32_t lanes[4];
+};
+#else
+// A tap pair's weighed pixels: the first tap's four channels, then the second's.
+constexpr int lane(int channel, int second) { return kChannels * second + channel; }
+using PixelWeights = uint32_t;
+#endif
+constexpr int kPairLanes = 2 * kChannels;
+
+/// The tap pairs one target row span reads and how each target pixel weighs them.
 struct ColumnPlan {
-    /// Picture columns, padded (-1 .. width), ascending, each once: a weighed row holds one pixel for each.
-    std::vector<int> columns;
-    /// For each target pixel: where its first tap is in `columns` (the second is the next), and its weights as
-    /// 16-bit halves, first (128 - w) | second w << 16.
-    std::vector<uint32_t> positions, weights;
+    /// The first taps (padded, -1 .. width - 1), ascending, each once: a weighed row holds a pair for each.
+    std::vector<int> firsts;
+    /// For each target pixel: its pair in `firsts`, and its weights, first (128 - w) and second w in 16 bits.
+    std::vector<uint32_t> positions;
+    std::vector<PixelWeights> weights;
+    /// The first taps are all of firsts.front() .. firsts.back().
     bool contiguous = false;
 
     void plan(int32_t step, int32_t origin, int x0, int x1, int width)
     {
         const int count = x1 - x0;
-        columns.clear();
+        firsts.clear();
         positions.resize(std::size_t(count));
         weights.resize(std::size_t(count));
-        // Taps run along the target's columns one way (backwards in a mirror), so each new one is the last or new.
+        // Taps run along the target's columns one way (backwards in a mirror), so each is the last one or new.
         for (int n = 0; n < count; ++n) {
             const int i = step >= 0 ? n : count - 1 - n;
             const Tap tap = tapAt(step, origin, x0 + i, width);
-            if (columns.empty() || columns.back() < tap.first) {
-                columns.push_back(tap.first);
+            if (firsts.empty() || firsts.back() != tap.first) {
+                firsts.push_back(tap.first);
             }
-            positions[std::size_t(i)] = uint32_t(columns.size() - (columns.back() == tap.first ? 1 : 2));
-            if (columns.back() == tap.first) {
-                columns.push_back(tap.first + 1);
-            }
-            weights[std::size_t(i)] = uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16;
+            positions[std::size_t(i)] = uint32_t(firsts.size() - 1);
+            const uint32_t packed = uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16;
+#if defined(__SSE2__)
+            weights[std::size_t(i)] = { { packed, packed, packed, packed } };
+#else
+            weights[std::size_t(i)] = packed;
+#endif
         }
-        contiguous = columns.back() - columns.front() + 1 == int(columns.size());
+        contiguous = firsts.back() - firsts.front() + 1 == int(firsts.size());
     }
 };
 
-void weighOne(uint32_t top, uint32_t bottom, int weight, uint16_t* out)
+#if !defined(__SSE2__) && !(defined(__ARM_NEON) && defined(__aarch64__))
+// The pair of taps `first` and `first` + 1 (clamped into the row) of the rows `top` and `bottom`, weighed
+// (128 - weight) and weight.
+void weighPair(const uint32_t* top, const uint32_t* bottom, int first, int width, int weight, uint16_t* out)
 {
-    for (int channel = 0; channel < kChannels; ++channel) {
-        out[channel] = uint16_t((top >> (8 * channel) & 0xff) * uint32_t(kWeightOne - weight)
-            + (bottom >> (8 * channel) & 0xff) * uint32_t(weight));
+    for (int second = 0; second < 2; ++second) {
+        const int column = clampedIndex(first + second, width);
+        for (int channel = 0; channel < kChannels; ++channel) {
+            out[lane(channel, second)] = uint16_t((top[column] >> (8 * channel) & 0xff) * uint32_t(kWeightOne - weight)
+                + (bottom[column] >> (8 * channel) & 0xff) * uint32_t(weight));
+        }
     }
 }
+#endif
 
 #if defined(__SSE2__)
 struct RowWeights {
@@ -91,23 +117,42 @@ struct RowWeights {
     }
 };
 
-void weighFour(__m128i top, __m128i bottom, const RowWeights& weights, uint16_t* out)
+/// Four taps' weighed pixels, two a register.
+struct FourWeighed {
+    __m128i low, high;
+};
+
+FourWeighed weighFour(const uint32_t* top, const uint32_t* bottom, const RowWeights& weights)
 {
     const __m128i zero = _mm_setzero_si128();
-    const auto weigh = [&](__m128i t, __m128i b) {
-        return _mm_add_epi16(_mm_mullo_epi16(t, weights.top), _mm_mullo_epi16(b, weights.bottom));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
+    const auto weigh = [&](__m128i t16, __m128i b16) {
+        return _mm_add_epi16(_mm_mullo_epi16(t16, weights.top), _mm_mullo_epi16(b16, weights.bottom));
     };
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out), weigh(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero)));
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(out + 8), weigh(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero)));
+    return { weigh(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero)),
+        weigh(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero)) };
 }
 
-__m128i loadFour(const uint32_t* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+void storePair(__m128i pair, uint16_t* out) { _mm_storeu_si128(reinterpret_cast<__m128i*>(out), pair); }
 
-__m128i gatherFour(const uint32_t* row, const int* columns)
+// The pairs of four first taps and their four next taps.
+void storePairs(const FourWeighed& first, const FourWeighed& next, uint16_t* out)
 {
-    return _mm_set_epi32(int(row[columns[3]]), int(row[columns[2]]), int(row[columns[1]]), int(row[columns[0]]));
+    storePair(_mm_unpacklo_epi16(first.low, next.low), out);
+    storePair(_mm_unpackhi_epi16(first.low, next.low), out + kPairLanes);
+    storePair(_mm_unpacklo_epi16(first.high, next.high), out + 2 * kPairLanes);
+    storePair(_mm_unpackhi_epi16(first.high, next.high), out + 3 * kPairLanes);
+}
+
+// The pairs of four neighbouring taps, the next four's first weighed pixel in `after`.
+void storeRunPairs(const FourWeighed& four, __m128i after, uint16_t* out)
+{
+    const __m128i second = _mm_unpackhi_epi64(four.low, four.low), fourth = _mm_unpackhi_epi64(four.high, four.high);
+    storePair(_mm_unpacklo_epi16(four.low, second), out);
+    storePair(_mm_unpacklo_epi16(second, four.high), out + kPairLanes);
+    storePair(_mm_unpacklo_epi16(four.high, fourth), out + 2 * kPairLanes);
+    storePair(_mm_unpacklo_epi16(fourth, after), out + 3 * kPairLanes);
 }
 #elif defined(__ARM_NEON) && defined(__aarch64__)
 struct RowWeights {
@@ -119,92 +164,121 @@ struct RowWeights {
     }
 };
 
-void weighFour(uint32x4_t top, uint32x4_t bottom, const RowWeights& weights, uint16_t* out)
+struct FourWeighed {
+    uint16x8_t low, high;
+};
+
+FourWeighed weighFour(const uint32_t* top, const uint32_t* bottom, const RowWeights& weights)
 {
-    const uint8x16_t t = vreinterpretq_u8_u32(top), b = vreinterpretq_u8_u32(bottom);
-    vst1q_u16(out, vmlal_u8(vmull_u8(vget_low_u8(t), weights.top), vget_low_u8(b), weights.bottom));
-    vst1q_u16(out + 8, vmlal_u8(vmull_u8(vget_high_u8(t), weights.top), vget_high_u8(b), weights.bottom));
+    const uint8x16_t t = vreinterpretq_u8_u32(vld1q_u32(top)), b = vreinterpretq_u8_u32(vld1q_u32(bottom));
+    return { vmlal_u8(vmull_u8(vget_low_u8(t), weights.top), vget_low_u8(b), weights.bottom),
+        vmlal_u8(vmull_u8(vget_high_u8(t), weights.top), vget_high_u8(b), weights.bottom) };
 }
 
-uint32x4_t loadFour(const uint32_t* pixels) { return vld1q_u32(pixels); }
-
-uint32x4_t gatherFour(const uint32_t* row, const int* columns)
+void storePairs(const FourWeighed& first, const FourWeighed& next, uint16_t* out)
 {
-    const uint32_t four[4] = { row[columns[0]], row[columns[1]], row[columns[2]], row[columns[3]] };
-    return vld1q_u32(four);
+    vst1q_u16(out, vcombine_u16(vget_low_u16(first.low), vget_low_u16(next.low)));
+    vst1q_u16(out + kPairLanes, vcombine_u16(vget_high_u16(first.low), vget_high_u16(next.low)));
+    vst1q_u16(out + 2 * kPairLanes, vcombine_u16(vget_low_u16(first.high), vget_low_u16(next.high)));
+    vst1q_u16(out + 3 * kPairLanes, vcombine_u16(vget_high_u16(first.high), vget_high_u16(next.high)));
+}
+
+void storeRunPairs(const FourWeighed& four, uint16x8_t after, uint16_t* out)
+{
+    vst1q_u16(out, four.low);
+    vst1q_u16(out + kPairLanes, vextq_u16(four.low, four.high, 4));
+    vst1q_u16(out + 2 * kPairLanes, four.high);
+    vst1q_u16(out + 3 * kPairLanes, vextq_u16(four.high, after, 4));
 }
 #endif
 
-// One weighed pixel for each of the plan's columns, the rows `top` and `bottom` weighed (128 - weight) and weight.
-void weighRows(const uint32_t* top, const uint32_t* bottom, int weight, const ColumnPlan& plan, int width,
-    std::vector<int>& clamped, uint16_t* weighed)
+#if defined(__SSE2__) || (defined(__ARM_NEON) && defined(__aarch64__))
+// Four neighbouring taps from `first` on, at the row's edge: kept apart, so that the row's inside is weighed inline.
+[[gnu::noinline]] FourWeighed weighFourClamped(
+    const uint32_t* top, const uint32_t* bottom, int first, int width, const RowWeights& weights)
 {
-    const int count = int(plan.columns.size());
-    int k = 0;
+    uint32_t clamped[2][4];
+    for (int j = 0; j < 4; ++j) {
+        clamped[0][j] = top[clampedIndex(first + j, width)];
+        clamped[1][j] = bottom[clampedIndex(first + j, width)];
+    }
+    return weighFour(clamped[0], clamped[1], weights);
+}
+#endif
+
+// One weighed pair for each of the plan's first taps, of the rows `top` and `bottom` weighed (128 - weight) and
+// weight. `weighed` has room for whole fours of pairs.
+void weighRows(
+    const uint32_t* top, const uint32_t* bottom, int weight, const ColumnPlan& plan, int width, uint16_t* weighed)
+{
+    const int count = int(plan.firsts.size());
+    const int* firsts = plan.firsts.data();
 #if defined(__SSE2__) || (defined(__ARM_NEON) && defined(__aarch64__))
     const RowWeights weights(weight);
     if (plan.contiguous) {
-        // Only the padding columns -1 and width lie outside the picture.
-        const int first = plan.columns.front();
-        for (; k < count && first + k < 0; ++k) {
-            weighOne(top[0], bottom[0], weight, weighed + k * kChannels);
+        // Neighbouring taps: each weighed pixel once, paired with the next one; the row read directly where the four
+        // taps lie inside it, its edge pixels repeated where they do not.
+        const auto fourAt = [&](int first) {
+            return first >= 0 && first + 4 <= width ? weighFour(top + first, bottom + first, weights)
+                                                    : weighFourClamped(top, bottom, first, width, weights);
+        };
+        FourWeighed four = fourAt(firsts[0]);
+        for (int k = 0; k < count; k += 4) {
+            const FourWeighed next = fourAt(firsts[0] + k + 4);
+            storeRunPairs(four, next.low, weighed + k * kPairLanes);
+            four = next;
         }
-        for (; k + 4 <= count && first + k + 3 < width; k += 4) {
-            weighFour(loadFour(top + first + k), loadFour(bottom + first + k), weights, weighed + k * kChannels);
+        return;
+    }
+    // Taps scattered over the row (a picture shrunk): each pair gathered.
+    for (int k = 0; k < count; k += 4) {
+        uint32_t gathered[4][4];
+        for (int j = 0; j < 4; ++j) {
+            const int tap = firsts[std::min(k + j, count - 1)];
+            const int column = clampedIndex(tap, width), next = clampedIndex(tap + 1, width);
+            gathered[0][j] = top[column];
+            gathered[1][j] = top[next];
+            gathered[2][j] = bottom[column];
+            gathered[3][j] = bottom[next];
         }
-    } else {
-        clamped.resize(std::size_t(count));
-        for (int index = 0; index < count; ++index) {
-            clamped[std::size_t(index)] = clampedIndex(plan.columns[std::size_t(index)], width);
-        }
-        for (; k + 4 <= count; k += 4) {
-            weighFour(gatherFour(top, clamped.data() + k), gatherFour(bottom, clamped.data() + k), weights,
-                weighed + k * kChannels);
-        }
+        storePairs(weighFour(gathered[0], gathered[2], weights), weighFour(gathered[1], gathered[3], weights),
+            weighed + k * kPairLanes);
     }
 #else
-    (void)clamped;
+    for (int k = 0; k < count; ++k) {
+        weighPair(top, bottom, firsts[k], width, weight, weighed + k * kPairLanes);
+    }
 #endif
-    for (; k < count; ++k) {
-        const int column = clampedIndex(plan.columns[std::size_t(k)], width);
-        weighOne(top[column], bottom[column], weight, weighed + k * kChannels);
-    }
 }
 
-uint32_t sampleOne(const uint16_t* pair, uint32_t weights)
-{
-    const uint32_t first = weights & 0xffff, second = weights >> 16;
-    uint32_t word = 0;
-    for (int channel = 0; channel < kChannels; ++channel) {
-        word |= (pair[channel] * first + pair[kChannels + channel] * second) >> (2 * kWeightBits) << (8 * channel);
-    }
-    return word;
-}
-
-// Each target pixel from its two weighed columns.
+// Each target pixel from its weighed pair.
 void weighColumns(const uint16_t* weighed, const ColumnPlan& plan, uint32_t* target)
 {
     const int count = int(plan.positions.size());
-    const auto pairOf = [&](int i) { return weighed + plan.positions[std::size_t(i)] * kChannels; };
+    // Plain pointers: the stores into the target must not make the compiler read the plan's again.
+    const uint32_t* positions = plan.positions.data();
+    const PixelWeights* weights = plan.weights.data();
+    const auto pairOf = [&](int i) { return weighed + positions[i] * kPairLanes; };
     int i = 0;
 #if defined(__SSE2__)
     const auto one = [&](int at) {
         const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairOf(at)));
-        // Each channel's first and second tap side by side, for one multiply-add with the pixel's two weights.
-        const __m128i sideBySide = _mm_unpacklo_epi16(pair, _mm_unpackhi_epi64(pair, pair));
         return _mm_srli_epi32(
-            _mm_madd_epi16(sideBySide, _mm_set1_epi32(int(plan.weights[std::size_t(at)]))), 2 * kWeightBits);
+            _mm_madd_epi16(pair, _mm_load_si128(reinterpret_cast<const __m128i*>(weights + at))), 2 * kWeightBits);
     };
     for (; i + 4 <= count; i += 4) {
         const __m128i low = _mm_packs_epi32(one(i), one(i + 1)), high = _mm_packs_epi32(one(i + 2), one(i + 3));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(low, high));
     }
-#elif defined(__ARM_NEON) && defined(__aarch64__)
+    for (; i < count; ++i) {
+        target[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(one(i), one(i)), _mm_setzero_si128())));
+    }
+#else
+#if defined(__ARM_NEON) && defined(__aarch64__)
     const auto one = [&](int at) {
         const uint16x8_t pair = vld1q_u16(pairOf(at));
-        const uint32_t weights = plan.weights[std::size_t(at)];
-        const uint32x4_t sum = vmlal_n_u16(
-            vmull_n_u16(vget_low_u16(pair), uint16_t(weights & 0xffff)), vget_high_u16(pair), uint16_t(weights >> 16));
+        const uint32x4_t sum = vmlal_n_u16(vmull_n_u16(vget_low_u16(pair), uint16_t(weights[at] & 0xffff)),
+            vget_high_u16(pair), uint16_t(weights[at] >> 16));
         return vshrn_n_u32(sum, 2 * kWeightBits);
     };
     for (; i + 4 <= count; i += 4) {
@@ -214,13 +288,20 @@ void weighColumns(const uint16_t* weighed, const ColumnPlan& plan, uint32_t* tar
     }
 #endif
     for (; i < count; ++i) {
-        target[i] = sampleOne(pairOf(i), plan.weights[std::size_t(i)]);
+        const uint16_t* pair = pairOf(i);
+        const uint32_t first = weights[i] & 0xffff, second = weights[i] >> 16;
+        uint32_t word = 0;
+        for (int channel = 0; channel < kChannels; ++channel) {
+            word |= (pair[lane(channel, 0)] * first + pair[lane(channel, 1)] * second) >> (2 * kWeightBits)
+                    << (8 * channel);
+        }
+        target[i] = word;
     }
+#endif
 }
 
 struct Scratch {
     ColumnPlan columns;
-    std::vector<int> clamped;
     std::vector<uint16_t> weighed;
 };
 
@@ -240,7 +321,7 @@ void sampleUprightBilinear(
     thread_local Scratch scratch;
     ColumnPlan& plan = scratch.columns;
     plan.plan(mapping.stepX, mapping.originX, box.x0, box.x1, picture.width);
-    scratch.weighed.resize(plan.columns.size() * kChannels);
+    scratch.weighed.resize((plan.firsts.size() + 3) / 4 * 4 * kPairLanes);
     Tap weighedRows { -2, 0 };
     for (int y = box.y0; y < box.y1; ++y) {
         const Tap rows = tapAt(mapping.stepY, mapping.originY, y, picture.height);
@@ -250,7 +331,7 @@ void sampleUprightBilinear(
                 = picture.pixels + std::size_t(clampedIndex(rows.first, picture.height)) * picture.stride;
             const uint32_t* bottom
                 = picture.pixels + std::size_t(clampedIndex(rows.first + 1, picture.height)) * picture.stride;
-            weighRows(top, bottom, rows.weight, plan, picture.width, scratch.clamped, scratch.weighed.data());
+            weighRows(top, bottom, rows.weight, plan, picture.width, scratch.weighed.data());
             weighedRows = rows;
         }
         weighColumns(scratch.weighed.data(), plan, target + std::size_t(y - box.y0) * std::size_t(boxWidth));

@@ -10,6 +10,19 @@ namespace {
 
 using namespace engine;
 
+std::vector<uint32_t> randomPicture(std::mt19937& random, std::size_t count)
+{
+    std::vector<uint32_t> picture(count);
+    for (uint32_t& word : picture) {
+        const uint32_t alpha = random() % 4 == 0 ? 255 : random() % 256;
+        word = alpha << 24;
+        for (int channel = 0; channel < 3; ++channel) {
+            word |= (random() % (alpha + 1)) << (8 * channel);
+        }
+    }
+    return picture;
+}
+
 struct DoubledCase {
     std::string name;
     int width, height;
@@ -29,14 +42,7 @@ TEST_P(DoubledCopy, MatchesPixmansResampleBitForBit_OnRandomPremultipliedPixels)
     std::mt19937 random(uint32_t(c.width * 131 + c.height));
     // A wider stride than the row, as a strip of a larger picture has.
     const std::size_t stride = std::size_t(c.width) + 3;
-    std::vector<uint32_t> picture(stride * std::size_t(c.height));
-    for (uint32_t& word : picture) {
-        const uint32_t alpha = random() % 4 == 0 ? 255 : random() % 256;
-        word = alpha << 24;
-        for (int channel = 0; channel < 3; ++channel) {
-            word |= (random() % (alpha + 1)) << (8 * channel);
-        }
-    }
+    const std::vector<uint32_t> picture = randomPicture(random, stride * std::size_t(c.height));
     const std::size_t count = std::size_t(c.kept.x1 - c.kept.x0) * std::size_t(c.kept.y1 - c.kept.y0);
     std::vector<uint32_t> quick(count, 0x12345678), expected(count, 0x9abcdef0);
     makeDoubledCopy(picture.data(), c.width, c.height, stride, c.kept, quick.data());
@@ -53,6 +59,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoubledCopy,
         DoubledCase { "OddKeptCorners", 37, 23, { 3, 5, 71, 39 } },
         DoubledCase { "NarrowKeptStrip", 40, 20, { 11, 2, 14, 40 } },
         DoubledCase { "Large", 301, 211, { 1, 0, 601, 421 } }),
+    [](const auto& info) { return info.param.name; });
+
+struct ScaleCase {
+    std::string name;
+    double scaleX, scaleY;
+    int width, height;
+    /// Within the copy.
+    PixelBox kept;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) { *out << c.name; }
+
+class ScaledCopyKernel : public ::testing::TestWithParam<ScaleCase> { };
+
+// Copies at other scales than 2 come from the upright sampler, placed as pixman places the whole copy's pixels.
+TEST_P(ScaledCopyKernel, MatchesPixmansResampleBitForBit_AtOtherScales)
+{
+    const ScaleCase& c = GetParam();
+    std::mt19937 random(uint32_t(c.width * 977 + c.height));
+    const std::size_t stride = std::size_t(c.width) + 1;
+    const std::vector<uint32_t> picture = randomPicture(random, stride * std::size_t(c.height));
+    const std::size_t count = std::size_t(c.kept.x1 - c.kept.x0) * std::size_t(c.kept.y1 - c.kept.y0);
+    std::vector<uint32_t> copy(count, 0x12345678), expected(count, 0x9abcdef0);
+    resampleForScaledCopy(picture.data(), c.width, c.height, stride, c.scaleX, c.scaleY, c.kept, copy.data());
+    resampleWithPixman(picture.data(), c.width, c.height, stride, c.scaleX, c.scaleY, c.kept, expected.data());
+    EXPECT_EQ(copy, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledCopyKernel,
+    ::testing::Values(ScaleCase { "TallPhoneWindow", 1.40625, 1.40625, 77, 61, { 0, 0, 109, 86 } },
+        ScaleCase { "KeptPartOfALargerCopy", 1.40625, 1.40625, 120, 90, { 13, 7, 150, 99 } },
+        ScaleCase { "Shrunk", 0.75, 0.6, 50, 40, { 0, 0, 38, 24 } },
+        ScaleCase { "Stretched", 3, 1.5, 20, 30, { 1, 2, 60, 45 } }),
     [](const auto& info) { return info.param.name; });
 
 } // namespace
