@@ -300,42 +300,65 @@ void weighColumns(const uint16_t* weighed, const ColumnPlan& plan, uint32_t* tar
 #endif
 }
 
-struct Scratch {
+} // namespace
+
+struct UprightBilinearSampler::Plan {
     ColumnPlan columns;
     std::vector<uint16_t> weighed;
+    /// The row pair `weighed` holds, if any.
+    Tap weighedRows { -2, 0 };
 };
 
-} // namespace
+UprightBilinearSampler::UprightBilinearSampler()
+    : plan_(std::make_unique<Plan>())
+{
+}
+
+UprightBilinearSampler::~UprightBilinearSampler() = default;
+
+void UprightBilinearSampler::plan(const PictureView& picture, const UprightMapping& mapping, int x0, int x1)
+{
+    picture_ = picture;
+    mapping_ = mapping;
+    x0_ = x0;
+    x1_ = std::max(x0, x1);
+    plan_->weighedRows = { -2, 0 };
+    if (x1_ > x0_ && hasPixels()) {
+        plan_->columns.plan(mapping.stepX, mapping.originX, x0_, x1_, picture.width);
+        plan_->weighed.resize((plan_->columns.firsts.size() + 3) / 4 * 4 * kPairLanes);
+    }
+}
+
+bool UprightBilinearSampler::hasPixels() const { return picture_.pixels && picture_.width > 0 && picture_.height > 0; }
+
+void UprightBilinearSampler::sampleRows(int y0, int y1, uint32_t* target)
+{
+    const auto width = std::size_t(x1_ - x0_);
+    if (!hasPixels()) {
+        std::fill(target, target + width * std::size_t(std::max(0, y1 - y0)), 0u);
+        return;
+    }
+    for (int y = y0; y < y1 && width > 0; ++y) {
+        const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
+        // Rows in the padding (or a vertical stretch of whole rows) weigh the same pair again.
+        if (rows.first != plan_->weighedRows.first || rows.weight != plan_->weighedRows.weight) {
+            const auto rowAt = [&](int row) {
+                return picture_.pixels + std::size_t(clampedIndex(row, picture_.height)) * picture_.stride;
+            };
+            weighRows(rowAt(rows.first), rowAt(rows.first + 1), rows.weight, plan_->columns, picture_.width,
+                plan_->weighed.data());
+            plan_->weighedRows = rows;
+        }
+        weighColumns(plan_->weighed.data(), plan_->columns, target + std::size_t(y - y0) * width);
+    }
+}
 
 void sampleUprightBilinear(
     const PictureView& picture, const UprightMapping& mapping, const PixelBox& box, uint32_t* target)
 {
-    if (box.isEmpty()) {
-        return;
-    }
-    const int boxWidth = box.x1 - box.x0;
-    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) {
-        std::fill(target, target + std::size_t(boxWidth) * std::size_t(box.y1 - box.y0), 0u);
-        return;
-    }
-    thread_local Scratch scratch;
-    ColumnPlan& plan = scratch.columns;
-    plan.plan(mapping.stepX, mapping.originX, box.x0, box.x1, picture.width);
-    scratch.weighed.resize((plan.firsts.size() + 3) / 4 * 4 * kPairLanes);
-    Tap weighedRows { -2, 0 };
-    for (int y = box.y0; y < box.y1; ++y) {
-        const Tap rows = tapAt(mapping.stepY, mapping.originY, y, picture.height);
-        // Rows in the padding (or a vertical stretch of whole rows) weigh the same pair again.
-        if (rows.first != weighedRows.first || rows.weight != weighedRows.weight) {
-            const uint32_t* top
-                = picture.pixels + std::size_t(clampedIndex(rows.first, picture.height)) * picture.stride;
-            const uint32_t* bottom
-                = picture.pixels + std::size_t(clampedIndex(rows.first + 1, picture.height)) * picture.stride;
-            weighRows(top, bottom, rows.weight, plan, picture.width, scratch.weighed.data());
-            weighedRows = rows;
-        }
-        weighColumns(scratch.weighed.data(), plan, target + std::size_t(y - box.y0) * std::size_t(boxWidth));
-    }
+    UprightBilinearSampler sampler;
+    sampler.plan(picture, mapping, box.x0, box.x1);
+    sampler.sampleRows(box.y0, box.y1, target);
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace engine {
 
@@ -20,10 +21,37 @@ struct UprightMapping {
     int32_t stepX = 0, originX = 0, stepY = 0, originY = 0;
 };
 
-/// The target pixels of `box` (its width a row) sampled bilinear from the picture, its edge pixels padding it
-/// beyond its edges, bit for bit what pixman makes with PIXMAN_FILTER_BILINEAR and PIXMAN_REPEAT_PAD: the point's
-/// whole part less one half picks the top-left tap, the top 7 bits of its fraction weigh the next tap, and the four
-/// weighted taps are summed exactly and shifted down by 14 per channel. An empty picture samples transparent.
+/// Samples a picture bilinear where an upright mapping puts target pixels on it, its edge pixels padding it beyond
+/// its edges, bit for bit what pixman makes with PIXMAN_FILTER_BILINEAR and PIXMAN_REPEAT_PAD: the point less one half
+/// picture pixel, its whole part the top-left tap, the top 7 bits of its fraction the next taps' weights, the four
+/// weighted taps summed exactly and shifted down by 14 per channel. An empty picture samples transparent.
+///
+/// The columns' taps are worked out once for a span of target columns, so a span is sampled in as many runs of rows
+/// as suit the caller (few rows at a time stay in the cache while they are blended). Keeps its scratch memory from
+/// span to span.
+class UprightBilinearSampler {
+public:
+    UprightBilinearSampler();
+    ~UprightBilinearSampler();
+    UprightBilinearSampler(const UprightBilinearSampler&) = delete;
+    UprightBilinearSampler& operator=(const UprightBilinearSampler&) = delete;
+
+    /// Target columns [x0, x1) of the picture under the mapping; the picture's pixels must outlive the sampling.
+    void plan(const PictureView& picture, const UprightMapping& mapping, int x0, int x1);
+    /// Target rows [y0, y1) of the planned columns, their width a row.
+    void sampleRows(int y0, int y1, uint32_t* target);
+
+private:
+    struct Plan;
+    bool hasPixels() const;
+
+    PictureView picture_;
+    UprightMapping mapping_;
+    int x0_ = 0, x1_ = 0;
+    std::unique_ptr<Plan> plan_;
+};
+
+/// The target pixels of `box` at once, its width a row.
 void sampleUprightBilinear(
     const PictureView& picture, const UprightMapping& mapping, const PixelBox& box, uint32_t* target);
 

@@ -24,11 +24,12 @@ void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 class UprightSteps : public ::testing::TestWithParam<StepCase> { };
 
 // Without scratch memory for samples a step is drawn by pixman in one pass: the reference for the engine's sampler
-// followed by blending its samples, over random frames of a texture, scales, mirrors and phases.
+// followed by blending its samples, over random frames of a texture, scales, mirrors and phases, in boxes wide and
+// tall enough to be sampled and blended in several bands of rows.
 TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
 {
     const StepCase& c = GetParam();
-    constexpr int kSize = 96;
+    constexpr int kSize = 256;
     std::mt19937 random(uint32_t(c.opacity) * 31 + uint32_t(c.blend));
     std::vector<uint8_t> rgba(std::size_t(40) * 30 * 4);
     for (std::size_t index = 0; index < rgba.size(); index += 4) {
@@ -62,7 +63,7 @@ TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
         op.fixed[1][1] = step();
         op.fixed[0][2] = int32_t(random() % 2000000) - 1000000;
         op.fixed[1][2] = int32_t(random() % 2000000) - 1000000;
-        const int x0 = int(random() % 80), y0 = int(random() % 80);
+        const int x0 = int(random() % 120), y0 = int(random() % 120);
         op.box
             = { x0, y0, x0 + 1 + int(random() % uint32_t(kSize - x0)), y0 + 1 + int(random() % uint32_t(kSize - y0)) };
         op.reach = op.box;
