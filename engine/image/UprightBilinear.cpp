@@ -122,11 +122,23 @@ struct FourWeighed {
     __m128i low, high;
 };
 
-FourWeighed weighFour(const uint32_t* top, const uint32_t* bottom, const RowWeights& weights)
+using FourPixels = __m128i;
+
+FourPixels loadFour(const uint32_t* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+
+// The pixels of four taps inside the row and of the taps after them, each two read at once.
+void loadTapPairs(const uint32_t* row, const int* firsts, FourPixels& first, FourPixels& next)
+{
+    const auto two = [&](int j) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + firsts[j])); };
+    const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(two(0), two(1)));
+    const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(two(2), two(3)));
+    first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    next = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+FourWeighed weighFour(FourPixels t, FourPixels b, const RowWeights& weights)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom));
     const auto weigh = [&](__m128i t16, __m128i b16) {
         return _mm_add_epi16(_mm_mullo_epi16(t16, weights.top), _mm_mullo_epi16(b16, weights.bottom));
     };
@@ -168,9 +180,22 @@ struct FourWeighed {
     uint16x8_t low, high;
 };
 
-FourWeighed weighFour(const uint32_t* top, const uint32_t* bottom, const RowWeights& weights)
+using FourPixels = uint32x4_t;
+
+FourPixels loadFour(const uint32_t* pixels) { return vld1q_u32(pixels); }
+
+void loadTapPairs(const uint32_t* row, const int* firsts, FourPixels& first, FourPixels& next)
 {
-    const uint8x16_t t = vreinterpretq_u8_u32(vld1q_u32(top)), b = vreinterpretq_u8_u32(vld1q_u32(bottom));
+    const uint32x4_t low = vcombine_u32(vld1_u32(row + firsts[0]), vld1_u32(row + firsts[1]));
+    const uint32x4_t high = vcombine_u32(vld1_u32(row + firsts[2]), vld1_u32(row + firsts[3]));
+    const uint32x4x2_t split = vuzpq_u32(low, high);
+    first = split.val[0];
+    next = split.val[1];
+}
+
+FourWeighed weighFour(FourPixels top, FourPixels bottom, const RowWeights& weights)
+{
+    const uint8x16_t t = vreinterpretq_u8_u32(top), b = vreinterpretq_u8_u32(bottom);
     return { vmlal_u8(vmull_u8(vget_low_u8(t), weights.top), vget_low_u8(b), weights.bottom),
         vmlal_u8(vmull_u8(vget_high_u8(t), weights.top), vget_high_u8(b), weights.bottom) };
 }
@@ -202,7 +227,7 @@ void storeRunPairs(const FourWeighed& four, uint16x8_t after, uint16_t* out)
         clamped[0][j] = top[clampedIndex(first + j, width)];
         clamped[1][j] = bottom[clampedIndex(first + j, width)];
     }
-    return weighFour(clamped[0], clamped[1], weights);
+    return weighFour(loadFour(clamped[0]), loadFour(clamped[1]), weights);
 }
 #endif
 
@@ -219,8 +244,9 @@ void weighRows(
         // Neighbouring taps: each weighed pixel once, paired with the next one; the row read directly where the four
         // taps lie inside it, its edge pixels repeated where they do not.
         const auto fourAt = [&](int first) {
-            return first >= 0 && first + 4 <= width ? weighFour(top + first, bottom + first, weights)
-                                                    : weighFourClamped(top, bottom, first, width, weights);
+            return first >= 0 && first + 4 <= width
+                ? weighFour(loadFour(top + first), loadFour(bottom + first), weights)
+                : weighFourClamped(top, bottom, first, width, weights);
         };
         FourWeighed four = fourAt(firsts[0]);
         for (int k = 0; k < count; k += 4) {
@@ -230,18 +256,28 @@ void weighRows(
         }
         return;
     }
-    // Taps scattered over the row (a picture shrunk): each pair gathered.
+    // Taps scattered over the row (a picture shrunk): each tap's pixel and the next read together, clamped into the
+    // row at its ends.
     for (int k = 0; k < count; k += 4) {
-        uint32_t gathered[4][4];
-        for (int j = 0; j < 4; ++j) {
-            const int tap = firsts[std::min(k + j, count - 1)];
-            const int column = clampedIndex(tap, width), next = clampedIndex(tap + 1, width);
-            gathered[0][j] = top[column];
-            gathered[1][j] = top[next];
-            gathered[2][j] = bottom[column];
-            gathered[3][j] = bottom[next];
+        FourPixels pixels[4];
+        if (k + 4 <= count && firsts[k] >= 0 && firsts[k + 3] + 1 < width) {
+            loadTapPairs(top, firsts + k, pixels[0], pixels[1]);
+            loadTapPairs(bottom, firsts + k, pixels[2], pixels[3]);
+        } else {
+            uint32_t gathered[4][4];
+            for (int j = 0; j < 4; ++j) {
+                const int tap = firsts[std::min(k + j, count - 1)];
+                const int column = clampedIndex(tap, width), next = clampedIndex(tap + 1, width);
+                gathered[0][j] = top[column];
+                gathered[1][j] = top[next];
+                gathered[2][j] = bottom[column];
+                gathered[3][j] = bottom[next];
+            }
+            for (int row = 0; row < 4; ++row) {
+                pixels[row] = loadFour(gathered[row]);
+            }
         }
-        storePairs(weighFour(gathered[0], gathered[2], weights), weighFour(gathered[1], gathered[3], weights),
+        storePairs(weighFour(pixels[0], pixels[2], weights), weighFour(pixels[1], pixels[3], weights),
             weighed + k * kPairLanes);
     }
 #else
