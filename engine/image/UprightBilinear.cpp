@@ -46,14 +46,9 @@ int clampedIndex(int index, int length) { return std::clamp(index, 0, length - 1
 // A tap pair's weighed pixels: each channel's first and second tap side by side, so one multiply-add with the
 // target pixel's two weights weighs all four channels.
 constexpr int lane(int channel, int second) { return 2 * channel + second; }
-// A target pixel's two weights for each channel, as the multiply-add takes them.
-struct alignas(16) PixelWeights {
-    uint32_t lanes[4];
-};
 #else
 // A tap pair's weighed pixels: the first tap's four channels, then the second's.
 constexpr int lane(int channel, int second) { return kChannels * second + channel; }
-using PixelWeights = uint32_t;
 #endif
 constexpr int kPairLanes = 2 * kChannels;
 
@@ -63,7 +58,7 @@ struct ColumnPlan {
     std::vector<int> firsts;
     /// For each target pixel: its pair in `firsts`, and its weights, first (128 - w) and second w in 16 bits.
     std::vector<uint32_t> positions;
-    std::vector<PixelWeights> weights;
+    std::vector<uint32_t> weights;
     /// The first taps are all of firsts.front() .. firsts.back().
     bool contiguous = false;
 
@@ -81,12 +76,7 @@ struct ColumnPlan {
                 firsts.push_back(tap.first);
             }
             positions[std::size_t(i)] = uint32_t(firsts.size() - 1);
-            const uint32_t packed = uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16;
-#if defined(__SSE2__)
-            weights[std::size_t(i)] = { { packed, packed, packed, packed } };
-#else
-            weights[std::size_t(i)] = packed;
-#endif
+            weights[std::size_t(i)] = uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16;
         }
         contiguous = firsts.back() - firsts.front() + 1 == int(firsts.size());
     }
@@ -125,6 +115,12 @@ struct FourWeighed {
 using FourPixels = __m128i;
 
 FourPixels loadFour(const uint32_t* pixels) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels)); }
+
+// Four pixels read one by one, put together in registers rather than through memory.
+template <typename PixelAt> FourPixels gatherFour(PixelAt pixelAt)
+{
+    return _mm_set_epi32(int(pixelAt(3)), int(pixelAt(2)), int(pixelAt(1)), int(pixelAt(0)));
+}
 
 // The pixels of four taps inside the row and of the taps after them, each two read at once.
 void loadTapPairs(const uint32_t* row, const int* firsts, FourPixels& first, FourPixels& next)
@@ -184,6 +180,12 @@ using FourPixels = uint32x4_t;
 
 FourPixels loadFour(const uint32_t* pixels) { return vld1q_u32(pixels); }
 
+template <typename PixelAt> FourPixels gatherFour(PixelAt pixelAt)
+{
+    const uint32_t four[4] = { pixelAt(0), pixelAt(1), pixelAt(2), pixelAt(3) };
+    return vld1q_u32(four);
+}
+
 void loadTapPairs(const uint32_t* row, const int* firsts, FourPixels& first, FourPixels& next)
 {
     const uint32x4_t low = vcombine_u32(vld1_u32(row + firsts[0]), vld1_u32(row + firsts[1]));
@@ -222,12 +224,9 @@ void storeRunPairs(const FourWeighed& four, uint16x8_t after, uint16_t* out)
 [[gnu::noinline]] FourWeighed weighFourClamped(
     const uint32_t* top, const uint32_t* bottom, int first, int width, const RowWeights& weights)
 {
-    uint32_t clamped[2][4];
-    for (int j = 0; j < 4; ++j) {
-        clamped[0][j] = top[clampedIndex(first + j, width)];
-        clamped[1][j] = bottom[clampedIndex(first + j, width)];
-    }
-    return weighFour(loadFour(clamped[0]), loadFour(clamped[1]), weights);
+    const auto clampedIn
+        = [&](const uint32_t* row) { return gatherFour([&](int j) { return row[clampedIndex(first + j, width)]; }); };
+    return weighFour(clampedIn(top), clampedIn(bottom), weights);
 }
 #endif
 
@@ -264,18 +263,14 @@ void weighRows(
             loadTapPairs(top, firsts + k, pixels[0], pixels[1]);
             loadTapPairs(bottom, firsts + k, pixels[2], pixels[3]);
         } else {
-            uint32_t gathered[4][4];
-            for (int j = 0; j < 4; ++j) {
-                const int tap = firsts[std::min(k + j, count - 1)];
-                const int column = clampedIndex(tap, width), next = clampedIndex(tap + 1, width);
-                gathered[0][j] = top[column];
-                gathered[1][j] = top[next];
-                gathered[2][j] = bottom[column];
-                gathered[3][j] = bottom[next];
-            }
-            for (int row = 0; row < 4; ++row) {
-                pixels[row] = loadFour(gathered[row]);
-            }
+            const auto tapsIn = [&](const uint32_t* row, int second) {
+                return gatherFour(
+                    [&](int j) { return row[clampedIndex(firsts[std::min(k + j, count - 1)] + second, width)]; });
+            };
+            pixels[0] = tapsIn(top, 0);
+            pixels[1] = tapsIn(top, 1);
+            pixels[2] = tapsIn(bottom, 0);
+            pixels[3] = tapsIn(bottom, 1);
         }
         storePairs(weighFour(pixels[0], pixels[2], weights), weighFour(pixels[1], pixels[3], weights),
             weighed + k * kPairLanes);
@@ -293,14 +288,13 @@ void weighColumns(const uint16_t* weighed, const ColumnPlan& plan, uint32_t* tar
     const int count = int(plan.positions.size());
     // Plain pointers: the stores into the target must not make the compiler read the plan's again.
     const uint32_t* positions = plan.positions.data();
-    const PixelWeights* weights = plan.weights.data();
+    const uint32_t* weights = plan.weights.data();
     const auto pairOf = [&](int i) { return weighed + positions[i] * kPairLanes; };
     int i = 0;
 #if defined(__SSE2__)
     const auto one = [&](int at) {
         const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairOf(at)));
-        return _mm_srli_epi32(
-            _mm_madd_epi16(pair, _mm_load_si128(reinterpret_cast<const __m128i*>(weights + at))), 2 * kWeightBits);
+        return _mm_srli_epi32(_mm_madd_epi16(pair, _mm_set1_epi32(int(weights[at]))), 2 * kWeightBits);
     };
     for (; i + 4 <= count; i += 4) {
         const __m128i low = _mm_packs_epi32(one(i), one(i + 1)), high = _mm_packs_epi32(one(i + 2), one(i + 3));
