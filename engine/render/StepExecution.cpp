@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <pixman.h>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -136,17 +137,38 @@ bool samplesUpright(const DrawOp& op)
     return op.kind == DrawOp::Kind::Bilinear && !op.turned && op.fixed[0][1] == 0 && op.fixed[1][0] == 0;
 }
 
-// Plans the step's bilinear sampling of target columns [x0, x1); false when there is no picture.
-bool planUpright(const DrawOp& op, int x0, int x1, UprightBilinearSampler& sampler)
+// Draws an upright step's part `pixels` at (targetX, targetY) of `into`: sampled by the engine's own sampler, then
+// blended with the step's operator and solid mask, which gives what pixman's one pass gives. A band of rows at a
+// time, so the samples are still in the cache when they are blended. False when there is no memory for it.
+bool drawSampledFirst(const DrawOp& op, const PixelBox& pixels, pixman_image_t* into, int targetX, int targetY,
+    std::vector<uint32_t>& samples)
 {
-    pixman_image_t* whole = sourceOf(op);
-    if (!whole) {
+    // pixman calls nothing back, so no step re-enters the sampler.
+    thread_local UprightBilinearSampler sampler;
+    constexpr int kBandPixels = 16384;
+    const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
+    const int bandRows = std::clamp(kBandPixels / width, 1, height);
+    samples.resize(std::size_t(width) * std::size_t(bandRows));
+    PixmanImage band { pixman_image_create_bits(PIXMAN_a8r8g8b8, width, bandRows, samples.data(), width * 4) };
+    if (!band.image) {
         return false;
+    }
+    pixman_image_t* whole = sourceOf(op);
+    // No tinted copy: the step is left undone.
+    if (!whole) {
+        return true;
     }
     const std::size_t stride = std::size_t(pixman_image_get_stride(whole)) / sizeof(uint32_t);
     const PictureView view { pixman_image_get_data(whole) + std::size_t(op.top) * stride + std::size_t(op.left),
         op.width, op.height, stride };
-    sampler.plan(view, { op.fixed[0][0], op.fixed[0][2], op.fixed[1][1], op.fixed[1][2] }, x0, x1);
+    sampler.plan(view, { op.fixed[0][0], op.fixed[0][2], op.fixed[1][1], op.fixed[1][2] }, pixels.x0, pixels.x1);
+    PixmanImage mask { maskOf(op) };
+    for (int y = pixels.y0; y < pixels.y1; y += bandRows) {
+        const int rows = std::min(bandRows, pixels.y1 - y);
+        sampler.sampleRows(y, y + rows, samples.data());
+        pixman_image_composite32(
+            operatorOf(op), band.image, mask.image, into, 0, 0, 0, 0, targetX, targetY + (y - pixels.y0), width, rows);
+    }
     return true;
 }
 
@@ -161,30 +183,9 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
     const pixman_op_t pixmanOp = operatorOf(op);
     // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
     const auto drawInto = [&](pixman_image_t* into, const PixelBox& pixels, int targetX, int targetY) {
-        if (samplesUpright(op) && target.samples) {
-            // Blending the samples with the step's operator and solid mask gives what pixman's one pass gives. A
-            // band of rows at a time, so the samples are still in the cache when they are blended. pixman calls
-            // nothing back, so no step re-enters the sampler.
-            thread_local UprightBilinearSampler sampler;
-            constexpr int kBandPixels = 16384;
-            const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
-            const int bandRows = std::clamp(kBandPixels / width, 1, height);
-            target.samples->resize(std::size_t(width) * std::size_t(bandRows));
-            PixmanImage band { pixman_image_create_bits(
-                PIXMAN_a8r8g8b8, width, bandRows, target.samples->data(), width * 4) };
-            if (band.image) {
-                PixmanImage mask { maskOf(op) };
-                if (!planUpright(op, pixels.x0, pixels.x1, sampler)) {
-                    return;
-                }
-                for (int y = pixels.y0; y < pixels.y1; y += bandRows) {
-                    const int rows = std::min(bandRows, pixels.y1 - y);
-                    sampler.sampleRows(y, y + rows, target.samples->data());
-                    pixman_image_composite32(pixmanOp, band.image, mask.image, into, 0, 0, 0, 0, targetX,
-                        targetY + (y - pixels.y0), width, rows);
-                }
-                return;
-            }
+        if (samplesUpright(op) && target.samples
+            && drawSampledFirst(op, pixels, into, targetX, targetY, *target.samples)) {
+            return;
         }
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
         // Out of memory for a tinted copy or the view: the step is left undone.
