@@ -5,6 +5,7 @@
 // 1080 x 1920 window (scale 1.40625) by the upright sampler, against BM_TallPhoneCopyByPixman. BM_ParticleUpscale
 // samples a 32 x 32 soft particle drawn 100 to 220 pixels wide at varying phases, as the dress-up bursts draw them,
 // against BM_ParticleUpscaleByPixman.
+#include "engine/image/DoubledPixels.h"
 #include "engine/image/ScaledCopyPixels.h"
 #include "engine/image/Texture.h"
 #include "engine/image/UprightBilinear.h"

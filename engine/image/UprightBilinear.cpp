@@ -1,5 +1,7 @@
 #include "engine/image/UprightBilinear.h"
 
+#include "engine/image/DoubledPixels.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -337,6 +339,11 @@ struct UprightBilinearSampler::Plan {
     std::vector<uint16_t> weighed;
     /// The row pair `weighed` holds, if any.
     Tap weighedRows { -2, 0 };
+    /// A step of one half on whole target pixels from the picture's corner samples as the picture's 2x copy does,
+    /// shifted by (shiftX, shiftY) target pixels: the quicker 2x kernel serves where the rows lie inside the copy.
+    bool doubled = false;
+    int shiftX = 0, shiftY = 0;
+    std::vector<uint16_t> doubledScratch;
 };
 
 UprightBilinearSampler::UprightBilinearSampler()
@@ -353,6 +360,11 @@ void UprightBilinearSampler::plan(const PictureView& picture, const UprightMappi
     x0_ = x0;
     x1_ = std::max(x0, x1);
     plan_->weighedRows = { -2, 0 };
+    constexpr int32_t kHalf = 32768;
+    plan_->doubled = mapping.stepX == kHalf && mapping.stepY == kHalf && mapping.originX % kHalf == 0
+        && mapping.originY % kHalf == 0;
+    plan_->shiftX = -mapping.originX / kHalf;
+    plan_->shiftY = -mapping.originY / kHalf;
     if (x1_ > x0_ && hasPixels()) {
         plan_->columns.plan(mapping.stepX, mapping.originX, x0_, x1_, picture.width);
         plan_->weighed.resize((plan_->columns.firsts.size() + 3) / 4 * 4 * kPairLanes);
@@ -366,6 +378,12 @@ void UprightBilinearSampler::sampleRows(int y0, int y1, uint32_t* target)
     const auto width = std::size_t(x1_ - x0_);
     if (!hasPixels()) {
         std::fill(target, target + width * std::size_t(std::max(0, y1 - y0)), 0u);
+        return;
+    }
+    const PixelBox inCopy { x0_ - plan_->shiftX, y0 - plan_->shiftY, x1_ - plan_->shiftX, y1 - plan_->shiftY };
+    if (plan_->doubled && PixelBox { 0, 0, 2 * picture_.width, 2 * picture_.height }.contains(inCopy)) {
+        makeDoubledCopy(
+            picture_.pixels, picture_.width, picture_.height, picture_.stride, inCopy, target, plan_->doubledScratch);
         return;
     }
     for (int y = y0; y < y1 && width > 0; ++y) {

@@ -1,5 +1,7 @@
 #include "engine/image/ScaledCopyPixels.h"
 
+#include "engine/image/DoubledPixels.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <random>

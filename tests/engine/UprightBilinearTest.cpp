@@ -82,7 +82,9 @@ TEST_P(UprightBilinear, SamplesAsPixmanDoes_BitForBit)
         const auto originFor = [&](int32_t stepOfAxis, int length) {
             const int placed = int(random() % 40) - 8;
             const int64_t start = stepOfAxis >= 0 ? 0 : int64_t(length) << 16;
-            return int32_t(start - int64_t(stepOfAxis) * placed + int32_t(random() % 65536) - 32768);
+            // A third of them on whole target pixels, as pictures drawn at a window's scale are.
+            const int32_t phase = random() % 3 == 0 ? 0 : int32_t(random() % 65536);
+            return int32_t(start - int64_t(stepOfAxis) * placed + phase - 32768);
         };
         mapping.originX = originFor(mapping.stepX, width);
         mapping.originY = originFor(mapping.stepY, height);
