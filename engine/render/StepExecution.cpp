@@ -163,6 +163,17 @@ bool drawSampledFirst(const DrawOp& op, const PixelBox& pixels, pixman_image_t* 
         op.width, op.height, stride };
     sampler.plan(view, { op.fixed[0][0], op.fixed[0][2], op.fixed[1][1], op.fixed[1][2] }, pixels.x0, pixels.x1);
     PixmanImage mask { maskOf(op) };
+    // Plain samples that set their pixels (a kept picture's making) go straight into the target's rows.
+    const PixelBox placed { targetX, targetY, targetX + width, targetY + height };
+    if (operatorOf(op) == PIXMAN_OP_SRC && !mask.image
+        && PixelBox { 0, 0, pixman_image_get_width(into), pixman_image_get_height(into) }.contains(placed)) {
+        const std::size_t intoStride = std::size_t(pixman_image_get_stride(into)) / sizeof(uint32_t);
+        uint32_t* firstRow = pixman_image_get_data(into) + std::size_t(targetY) * intoStride + std::size_t(targetX);
+        for (int y = pixels.y0; y < pixels.y1; ++y) {
+            sampler.sampleRows(y, y + 1, firstRow + std::size_t(y - pixels.y0) * intoStride);
+        }
+        return true;
+    }
     for (int y = pixels.y0; y < pixels.y1; y += bandRows) {
         const int rows = std::min(bandRows, pixels.y1 - y);
         sampler.sampleRows(y, y + rows, samples.data());

@@ -17,6 +17,8 @@ struct StepCase {
     BlendMode blend;
     uint8_t opacity;
     Color3B tint;
+    /// Sets its pixels, as a kept picture's making does.
+    bool replaces = false;
 };
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
@@ -50,6 +52,7 @@ TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
         op.blend = c.blend;
         op.opacity = c.opacity;
         op.tint = c.tint;
+        op.replaces = c.replaces;
         op.texture = texture.get();
         op.left = int(random() % 10);
         op.top = int(random() % 10);
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, UprightSteps,
         StepCase { "OverFaded", BlendMode::Normal, 141, Color3B::white() },
         StepCase { "OverTintedAndFaded", BlendMode::Normal, 77, { 250, 120, 30 } },
         StepCase { "Added", BlendMode::Additive, 255, Color3B::white() },
-        StepCase { "AddedTintedAndFaded", BlendMode::Additive, 200, { 40, 255, 160 } }),
+        StepCase { "AddedTintedAndFaded", BlendMode::Additive, 200, { 40, 255, 160 } },
+        StepCase { "Sets", BlendMode::Normal, 255, Color3B::white(), true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
