@@ -8,6 +8,7 @@
 #include "engine/render/PictureCache.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TurnedQuadCoverage.h"
+#include "engine/render/TurnedStep.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -201,6 +202,11 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
         // Out of memory for a tinted copy or the view: the step is left undone.
         if (!source.image) {
+            return;
+        }
+        if (op.turned && op.kind == DrawOp::Kind::Bilinear && target.samples) {
+            drawTurnedStep(op, source.image, pixels, tintsByMask(op), pixmanOp, into, targetX, targetY,
+                *target.coverage, *target.samples);
             return;
         }
         pixman_image_set_transform(source.image, &fixed);

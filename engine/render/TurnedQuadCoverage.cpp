@@ -25,10 +25,9 @@ void narrowToUnit(double slope, double offset, double& low, double& high)
     high = std::min(high, std::max(a, b));
 }
 
-// The columns of row y (target pixels) within [x0, x1) whose centres lie inside a turned step's quad, as [first,
-// end). Worked out relative to the step's offset, and cut to [x0, x1) only in whole pixels, so that any part of a
-// row, and the same step placed elsewhere on whole pixels, cover exactly the same pixels.
-std::pair<int, int> coveredRun(const DrawOp& op, int y, int x0, int x1)
+} // namespace
+
+std::pair<int, int> coveredColumns(const DrawOp& op, int y, int x0, int x1)
 {
     const double ax = op.across[0], ay = op.across[1], dx = op.down[0], dy = op.down[1];
     const double area = ax * dy - ay * dx;
@@ -50,8 +49,6 @@ std::pair<int, int> coveredRun(const DrawOp& op, int y, int x0, int x1)
     return { std::max(x0, column(low)), std::min(x1, column(high)) };
 }
 
-} // namespace
-
 pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels, bool byChannel, std::vector<uint32_t>& memory)
 {
     // One mask rather than a draw per row: pixman's setup for each draw costs far more than a short row's pixels.
@@ -62,7 +59,7 @@ pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels, bool byChan
     const uint32_t perChannel = uint32_t(op.opacity) << 24 | multiplyBytes(op.tint.r, op.opacity) << 16
         | multiplyBytes(op.tint.g, op.opacity) << 8 | multiplyBytes(op.tint.b, op.opacity);
     for (int y = pixels.y0; y < pixels.y1; ++y) {
-        const auto [first, end] = coveredRun(op, y, pixels.x0, pixels.x1);
+        const auto [first, end] = coveredColumns(op, y, pixels.x0, pixels.x1);
         if (first >= end) {
             continue;
         }

@@ -4,11 +4,17 @@
 #include "engine/render/DrawOp.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 typedef union pixman_image pixman_image_t;
 
 namespace engine {
+
+/// The columns of row y (target pixels) within [x0, x1) whose centres lie inside a turned step's quad, as [first,
+/// end). Worked out relative to the step's offset, and cut to [x0, x1) only in whole pixels, so that any part of a
+/// row, and the same step placed elsewhere on whole pixels, cover exactly the same pixels.
+std::pair<int, int> coveredColumns(const DrawOp& op, int y, int x0, int x1);
 
 /// The mask of a turned step over `pixels`: its opacity where its quad covers a pixel's centre, nothing elsewhere;
 /// `byChannel` gives a component-alpha mask carrying the step's tint too. Its pixels live in `memory` until the next
