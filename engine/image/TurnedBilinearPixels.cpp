@@ -11,17 +11,31 @@
 namespace engine {
 namespace {
 
-constexpr int64_t kHalf = 0x8000;
+constexpr int32_t kHalf = 0x8000;
 constexpr int kWeightBits = 7;
 constexpr int kWeightOne = 1 << kWeightBits;
 
 // pixman_transform_point_3d's row at the centre of target pixel (x, y): whole and fractional halves multiplied
-// apart, the fractional sum rounded half up.
-int64_t centreRow(const int32_t (&row)[3], int x, int y)
+// apart, the fractional sum rounded half up. pixman keeps the point in 32 bits, as does the stepping here.
+int32_t centreRow(const int32_t (&row)[3], int x, int y)
 {
     const int64_t whole = int64_t(row[0]) * x + int64_t(row[1]) * y + row[2];
-    return whole + ((int64_t(row[0]) * kHalf + int64_t(row[1]) * kHalf + kHalf) >> 16);
+    return int32_t(whole + ((int64_t(row[0]) * kHalf + int64_t(row[1]) * kHalf + kHalf) >> 16));
 }
+
+int weightOf(int32_t corner) { return corner >> (16 - kWeightBits) & (kWeightOne - 1); }
+
+// The sample's top-left tap point, stepped along a row with pixman's wrapping 32-bit sums.
+struct Walk {
+    int32_t x, y;
+    int32_t stepX, stepY;
+
+    void step(int count)
+    {
+        x = int32_t(uint32_t(x) + uint32_t(stepX) * uint32_t(count));
+        y = int32_t(uint32_t(y) + uint32_t(stepY) * uint32_t(count));
+    }
+};
 
 // The four taps of one sample and its weights.
 struct Taps {
@@ -29,19 +43,31 @@ struct Taps {
     int weightX, weightY;
 };
 
-Taps tapsAt(const PaddedPicture& picture, int64_t pointX, int64_t pointY)
+inline Taps clampedTaps(const PaddedPicture& picture, const Walk& at)
 {
-    const int64_t cornerX = pointX - kHalf, cornerY = pointY - kHalf;
-    const int64_t column = cornerX >> 16, row = cornerY >> 16;
-    const auto clampTo = [](int64_t index, int length) { return int(std::clamp<int64_t>(index, 0, length - 1)); };
-    const int left = clampTo(column, picture.width), right = clampTo(column + 1, picture.width);
-    const uint32_t* top = picture.pixels + std::size_t(clampTo(row, picture.height)) * picture.stride;
-    const uint32_t* bottom = picture.pixels + std::size_t(clampTo(row + 1, picture.height)) * picture.stride;
-    return { top[left], top[right], bottom[left], bottom[right], int(cornerX >> (16 - kWeightBits)) & (kWeightOne - 1),
-        int(cornerY >> (16 - kWeightBits)) & (kWeightOne - 1) };
+    const int column = at.x >> 16, row = at.y >> 16;
+    const int left = std::clamp(column, 0, picture.width - 1), right = std::clamp(column + 1, 0, picture.width - 1);
+    const uint32_t* top = picture.pixels + std::size_t(std::clamp(row, 0, picture.height - 1)) * picture.stride;
+    const uint32_t* bottom = picture.pixels + std::size_t(std::clamp(row + 1, 0, picture.height - 1)) * picture.stride;
+    return { top[left], top[right], bottom[left], bottom[right], weightOf(at.x), weightOf(at.y) };
 }
 
-uint32_t interpolate(const Taps& taps)
+// Every tap of the samples at `at` and `count` - 1 steps on lies inside the picture, unclamped: the points move on
+// a line, so the ends decide.
+bool tapsInside(const PaddedPicture& picture, Walk at, int count)
+{
+    const auto inside = [&](const Walk& point) {
+        return point.x >= 0 && (point.x >> 16) < picture.width - 1 && point.y >= 0
+            && (point.y >> 16) < picture.height - 1;
+    };
+    if (!inside(at)) {
+        return false;
+    }
+    at.step(count - 1);
+    return inside(at);
+}
+
+inline uint32_t interpolate(const Taps& taps)
 {
     uint32_t word = 0;
     for (int shift = 0; shift < 32; shift += 8) {
@@ -55,31 +81,66 @@ uint32_t interpolate(const Taps& taps)
 }
 
 #if defined(__SSE2__)
-// One sample's four channels as 32-bit sums before the shift: rows weighed in 16 bits (at most 255 x 128), then the
-// columns by pairs in one multiply-add.
-__m128i weighedSums(const Taps& taps)
+// One sample from its row pairs, left and right of each channel side by side in 16-bit lanes: rows weighed as
+// top x 128 + (bottom - top) x wy (at most 255 x 128, signed 16 bits), then the columns in one multiply-add into the
+// four channels' 32-bit sums, shifted down.
+inline __m128i weighedPairs(__m128i top, __m128i bottom, int weightX, int weightY)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(taps.topLeft)), _mm_cvtsi32_si128(int(taps.topRight)));
-    const __m128i bottom
-        = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(taps.bottomLeft)), _mm_cvtsi32_si128(int(taps.bottomRight)));
-    // Lanes: left and right of each channel side by side.
-    const __m128i rows = _mm_add_epi16(
-        _mm_mullo_epi16(_mm_unpacklo_epi8(top, zero), _mm_set1_epi16(int16_t(kWeightOne - taps.weightY))),
-        _mm_mullo_epi16(_mm_unpacklo_epi8(bottom, zero), _mm_set1_epi16(int16_t(taps.weightY))));
-    const __m128i columns = _mm_set1_epi32(int(uint32_t(taps.weightX) << 16 | uint32_t(kWeightOne - taps.weightX)));
+    const __m128i rows = _mm_add_epi16(_mm_slli_epi16(top, kWeightBits),
+        _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(int16_t(weightY))));
+    const __m128i columns = _mm_set1_epi32(int(uint32_t(weightX) << 16 | uint32_t(kWeightOne - weightX)));
     return _mm_srli_epi32(_mm_madd_epi16(rows, columns), 2 * kWeightBits);
 }
+
+inline __m128i weighedSums(const Taps& taps)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto pairs = [zero](uint32_t left, uint32_t right) {
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(left)), _mm_cvtsi32_si128(int(right))), zero);
+    };
+    return weighedPairs(
+        pairs(taps.topLeft, taps.topRight), pairs(taps.bottomLeft, taps.bottomRight), taps.weightX, taps.weightY);
+}
+
+// An inside sample: its left and right taps are neighbours in memory.
+inline __m128i insideSums(const PaddedPicture& picture, const Walk& at)
+{
+    const uint32_t* top = picture.pixels + std::size_t(at.y >> 16) * picture.stride + std::size_t(at.x >> 16);
+    const __m128i zero = _mm_setzero_si128();
+    const auto pairs = [zero](const uint32_t* left) {
+        const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left));
+        return _mm_unpacklo_epi8(_mm_unpacklo_epi8(both, _mm_srli_si128(both, 4)), zero);
+    };
+    return weighedPairs(pairs(top), pairs(top + picture.stride), weightOf(at.x), weightOf(at.y));
+}
+
+inline void storeFour(__m128i sample0, __m128i sample1, __m128i sample2, __m128i sample3, uint32_t* out)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+        _mm_packus_epi16(_mm_packs_epi32(sample0, sample1), _mm_packs_epi32(sample2, sample3)));
+}
 #elif defined(__ARM_NEON) && defined(__aarch64__)
-uint16x4_t weighedChannels(const Taps& taps)
+inline uint16x4_t weighedChannels(uint8x8_t top, uint8x8_t bottom, int weightX, int weightY)
+{
+    const uint16x8_t rows
+        = vmlal_u8(vmull_u8(top, vdup_n_u8(uint8_t(kWeightOne - weightY))), bottom, vdup_n_u8(uint8_t(weightY)));
+    const uint32x4_t sums = vmlal_n_u16(
+        vmull_n_u16(vget_low_u16(rows), uint16_t(kWeightOne - weightX)), vget_high_u16(rows), uint16_t(weightX));
+    return vshrn_n_u32(sums, 2 * kWeightBits);
+}
+
+inline uint16x4_t weighedChannels(const Taps& taps)
 {
     const uint8x8_t top = vreinterpret_u8_u32(vset_lane_u32(taps.topRight, vdup_n_u32(taps.topLeft), 1));
     const uint8x8_t bottom = vreinterpret_u8_u32(vset_lane_u32(taps.bottomRight, vdup_n_u32(taps.bottomLeft), 1));
-    const uint16x8_t rows = vmlal_u8(
-        vmull_u8(top, vdup_n_u8(uint8_t(kWeightOne - taps.weightY))), bottom, vdup_n_u8(uint8_t(taps.weightY)));
-    const uint32x4_t sums = vmlal_n_u16(vmull_n_u16(vget_low_u16(rows), uint16_t(kWeightOne - taps.weightX)),
-        vget_high_u16(rows), uint16_t(taps.weightX));
-    return vshrn_n_u32(sums, 2 * kWeightBits);
+    return weighedChannels(top, bottom, taps.weightX, taps.weightY);
+}
+
+inline uint16x4_t insideChannels(const PaddedPicture& picture, const Walk& at)
+{
+    const uint32_t* top = picture.pixels + std::size_t(at.y >> 16) * picture.stride + std::size_t(at.x >> 16);
+    return weighedChannels(vreinterpret_u8_u32(vld1_u32(top)), vreinterpret_u8_u32(vld1_u32(top + picture.stride)),
+        weightOf(at.x), weightOf(at.y));
 }
 #endif
 
@@ -90,32 +151,46 @@ void sampleTurnedRow(const PaddedPicture& picture, const int32_t (&fixed)[2][3],
     if (x0 >= x1 || picture.width <= 0 || picture.height <= 0) {
         return;
     }
-    int64_t pointX = centreRow(fixed[0], x0, y), pointY = centreRow(fixed[1], x0, y);
-    const int64_t stepX = fixed[0][0], stepY = fixed[1][0];
+    Walk at { int32_t(uint32_t(centreRow(fixed[0], x0, y)) - kHalf),
+        int32_t(uint32_t(centreRow(fixed[1], x0, y)) - kHalf), fixed[0][0], fixed[1][0] };
     int x = x0;
-    const auto next = [&] {
-        const Taps taps = tapsAt(picture, pointX, pointY);
-        pointX += stepX;
-        pointY += stepY;
-        return taps;
-    };
 #if defined(__SSE2__)
     for (; x + 3 < x1; x += 4, out += 4) {
-        // Named one by one: arguments have no order of evaluation.
-        const __m128i sample0 = weighedSums(next()), sample1 = weighedSums(next());
-        const __m128i sample2 = weighedSums(next()), sample3 = weighedSums(next());
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-            _mm_packus_epi16(_mm_packs_epi32(sample0, sample1), _mm_packs_epi32(sample2, sample3)));
+        __m128i samples[4];
+        if (tapsInside(picture, at, 4)) {
+            for (__m128i& sample : samples) {
+                sample = insideSums(picture, at);
+                at.step(1);
+            }
+        } else {
+            for (__m128i& sample : samples) {
+                sample = weighedSums(clampedTaps(picture, at));
+                at.step(1);
+            }
+        }
+        storeFour(samples[0], samples[1], samples[2], samples[3], out);
     }
 #elif defined(__ARM_NEON) && defined(__aarch64__)
-    for (; x + 1 < x1; x += 2, out += 2) {
-        const uint16x4_t first = weighedChannels(next()), second = weighedChannels(next());
-        const uint8x8_t both = vmovn_u16(vcombine_u16(first, second));
-        vst1_u32(out, vreinterpret_u32_u8(both));
+    for (; x + 3 < x1; x += 4, out += 4) {
+        uint16x4_t samples[4];
+        if (tapsInside(picture, at, 4)) {
+            for (uint16x4_t& sample : samples) {
+                sample = insideChannels(picture, at);
+                at.step(1);
+            }
+        } else {
+            for (uint16x4_t& sample : samples) {
+                sample = weighedChannels(clampedTaps(picture, at));
+                at.step(1);
+            }
+        }
+        const uint8x16_t bytes = vcombine_u8(
+            vmovn_u16(vcombine_u16(samples[0], samples[1])), vmovn_u16(vcombine_u16(samples[2], samples[3])));
+        vst1q_u32(out, vreinterpretq_u32_u8(bytes));
     }
 #endif
-    for (; x < x1; ++x) {
-        *out++ = interpolate(next());
+    for (; x < x1; ++x, at.step(1)) {
+        *out++ = interpolate(clampedTaps(picture, at));
     }
 }
 

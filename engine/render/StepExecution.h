@@ -23,7 +23,7 @@ struct StepTarget {
     bool borrowsKeptPictures = false;
     /// Scratch memory for turned steps' masks.
     std::vector<uint32_t>* coverage = nullptr;
-    /// Scratch memory for pictures resampled before they are blended.
+    /// Scratch memory for pictures resampled before they are blended; without it pixman resamples as it blends.
     std::vector<uint32_t>* samples = nullptr;
     RenderStats* stats = nullptr;
 };
