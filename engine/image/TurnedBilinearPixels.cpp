@@ -83,13 +83,13 @@ inline uint32_t interpolate(const Taps& taps)
 #if defined(__SSE2__)
 // One sample from its row pairs, left and right of each channel side by side in 16-bit lanes: rows weighed as
 // top x 128 + (bottom - top) x wy (at most 255 x 128, signed 16 bits), then the columns in one multiply-add into the
-// four channels' 32-bit sums, shifted down.
-inline __m128i weighedPairs(__m128i top, __m128i bottom, int weightX, int weightY)
+// four channels' 32-bit sums, shifted down. `rowWeights` holds wy in every 16-bit lane, `columnWeights` the pair
+// 128 - wx, wx in every 32-bit one.
+inline __m128i weighedPairs(__m128i top, __m128i bottom, __m128i columnWeights, __m128i rowWeights)
 {
-    const __m128i rows = _mm_add_epi16(_mm_slli_epi16(top, kWeightBits),
-        _mm_mullo_epi16(_mm_sub_epi16(bottom, top), _mm_set1_epi16(int16_t(weightY))));
-    const __m128i columns = _mm_set1_epi32(int(uint32_t(weightX) << 16 | uint32_t(kWeightOne - weightX)));
-    return _mm_srli_epi32(_mm_madd_epi16(rows, columns), 2 * kWeightBits);
+    const __m128i rows
+        = _mm_add_epi16(_mm_slli_epi16(top, kWeightBits), _mm_mullo_epi16(_mm_sub_epi16(bottom, top), rowWeights));
+    return _mm_srli_epi32(_mm_madd_epi16(rows, columnWeights), 2 * kWeightBits);
 }
 
 inline __m128i weighedSums(const Taps& taps)
@@ -98,12 +98,35 @@ inline __m128i weighedSums(const Taps& taps)
     const auto pairs = [zero](uint32_t left, uint32_t right) {
         return _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(left)), _mm_cvtsi32_si128(int(right))), zero);
     };
-    return weighedPairs(
-        pairs(taps.topLeft, taps.topRight), pairs(taps.bottomLeft, taps.bottomRight), taps.weightX, taps.weightY);
+    return weighedPairs(pairs(taps.topLeft, taps.topRight), pairs(taps.bottomLeft, taps.bottomRight),
+        _mm_set1_epi32(int(uint32_t(taps.weightX) << 16 | uint32_t(kWeightOne - taps.weightX))),
+        _mm_set1_epi16(int16_t(taps.weightY)));
+}
+
+// The weights of four samples on from `at`, one sample's in each 32-bit lane, laid out as weighedPairs takes them
+// once spread by spreadLane.
+struct FourWeights {
+    __m128i columns, rows;
+};
+
+inline FourWeights fourWeights(const Walk& at, __m128i stepsX, __m128i stepsY)
+{
+    const __m128i mask = _mm_set1_epi32(kWeightOne - 1);
+    const auto weights = [&](int32_t start, __m128i steps) {
+        return _mm_and_si128(_mm_srli_epi32(_mm_add_epi32(_mm_set1_epi32(start), steps), 16 - kWeightBits), mask);
+    };
+    const __m128i x = weights(at.x, stepsX), y = weights(at.y, stepsY);
+    return { _mm_or_si128(_mm_slli_epi32(x, 16), _mm_sub_epi32(_mm_set1_epi32(kWeightOne), x)),
+        _mm_or_si128(_mm_slli_epi32(y, 16), y) };
+}
+
+template <int kLane> __m128i spreadLane(__m128i lanes)
+{
+    return _mm_shuffle_epi32(lanes, _MM_SHUFFLE(kLane, kLane, kLane, kLane));
 }
 
 // An inside sample: its left and right taps are neighbours in memory.
-inline __m128i insideSums(const PaddedPicture& picture, const Walk& at)
+template <int kLane> inline __m128i insideSums(const PaddedPicture& picture, const Walk& at, const FourWeights& weights)
 {
     const uint32_t* top = picture.pixels + std::size_t(at.y >> 16) * picture.stride + std::size_t(at.x >> 16);
     const __m128i zero = _mm_setzero_si128();
@@ -111,7 +134,8 @@ inline __m128i insideSums(const PaddedPicture& picture, const Walk& at)
         const __m128i both = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left));
         return _mm_unpacklo_epi8(_mm_unpacklo_epi8(both, _mm_srli_si128(both, 4)), zero);
     };
-    return weighedPairs(pairs(top), pairs(top + picture.stride), weightOf(at.x), weightOf(at.y));
+    return weighedPairs(
+        pairs(top), pairs(top + picture.stride), spreadLane<kLane>(weights.columns), spreadLane<kLane>(weights.rows));
 }
 
 inline void storeFour(__m128i sample0, __m128i sample1, __m128i sample2, __m128i sample3, uint32_t* out)
@@ -155,13 +179,24 @@ void sampleTurnedRow(const PaddedPicture& picture, const int32_t (&fixed)[2][3],
         int32_t(uint32_t(centreRow(fixed[1], x0, y)) - kHalf), fixed[0][0], fixed[1][0] };
     int x = x0;
 #if defined(__SSE2__)
+    const auto stepsOf = [](int32_t step) {
+        return _mm_setr_epi32(0, step, int32_t(uint32_t(step) * 2), int32_t(uint32_t(step) * 3));
+    };
+    const __m128i stepsX = stepsOf(at.stepX), stepsY = stepsOf(at.stepY);
     for (; x + 3 < x1; x += 4, out += 4) {
         __m128i samples[4];
         if (tapsInside(picture, at, 4)) {
-            for (__m128i& sample : samples) {
-                sample = insideSums(picture, at);
-                at.step(1);
-            }
+            const FourWeights weights = fourWeights(at, stepsX, stepsY);
+            const auto next = [&](Walk& point) {
+                point.step(1);
+                return point;
+            };
+            Walk point = at;
+            samples[0] = insideSums<0>(picture, point, weights);
+            samples[1] = insideSums<1>(picture, next(point), weights);
+            samples[2] = insideSums<2>(picture, next(point), weights);
+            samples[3] = insideSums<3>(picture, next(point), weights);
+            at.step(4);
         } else {
             for (__m128i& sample : samples) {
                 sample = weighedSums(clampedTaps(picture, at));

@@ -204,9 +204,8 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
         if (!source.image) {
             return;
         }
-        if (op.turned && op.kind == DrawOp::Kind::Bilinear && target.samples) {
-            drawTurnedStep(op, source.image, pixels, tintsByMask(op), pixmanOp, into, targetX, targetY,
-                *target.coverage, *target.samples);
+        if (op.turned && op.kind == DrawOp::Kind::Bilinear && target.samples
+            && drawTurnedStep(op, source.image, pixels, into, targetX, targetY, *target.samples)) {
             return;
         }
         pixman_image_set_transform(source.image, &fixed);
