@@ -53,18 +53,13 @@ inline Taps clampedTaps(const PaddedPicture& picture, const Walk& at)
 }
 
 // Every tap of the samples at `at` and `count` - 1 steps on lies inside the picture, unclamped: the points move on
-// a line, so the ends decide.
-bool tapsInside(const PaddedPicture& picture, Walk at, int count)
+// a line, so the ends decide. The far end is found without wrapping; inside, none of the points wrapped.
+bool tapsInside(const PaddedPicture& picture, const Walk& at, int count)
 {
-    const auto inside = [&](const Walk& point) {
-        return point.x >= 0 && (point.x >> 16) < picture.width - 1 && point.y >= 0
-            && (point.y >> 16) < picture.height - 1;
+    const auto inside = [&](int64_t x, int64_t y) {
+        return x >= 0 && (x >> 16) < picture.width - 1 && y >= 0 && (y >> 16) < picture.height - 1;
     };
-    if (!inside(at)) {
-        return false;
-    }
-    at.step(count - 1);
-    return inside(at);
+    return inside(at.x, at.y) && inside(at.x + int64_t(at.stepX) * (count - 1), at.y + int64_t(at.stepY) * (count - 1));
 }
 
 inline uint32_t interpolate(const Taps& taps)
