@@ -49,6 +49,15 @@ std::pair<int, int> coveredColumns(const DrawOp& op, int y, int x0, int x1)
     return { std::max(x0, column(low)), std::min(x1, column(high)) };
 }
 
+uint32_t coverageWord(const DrawOp& op, bool byChannel)
+{
+    if (!byChannel) {
+        return op.opacity * 0x01010101u;
+    }
+    return uint32_t(op.opacity) << 24 | multiplyBytes(op.tint.r, op.opacity) << 16
+        | multiplyBytes(op.tint.g, op.opacity) << 8 | multiplyBytes(op.tint.b, op.opacity);
+}
+
 pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels, bool byChannel, std::vector<uint32_t>& memory)
 {
     // One mask rather than a draw per row: pixman's setup for each draw costs far more than a short row's pixels.
@@ -56,8 +65,7 @@ pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels, bool byChan
     const int stride = byChannel ? width * 4 : (width + 3) / 4 * 4;
     memory.assign(std::size_t(stride / 4) * std::size_t(height), 0);
     auto* bytes = reinterpret_cast<uint8_t*>(memory.data());
-    const uint32_t perChannel = uint32_t(op.opacity) << 24 | multiplyBytes(op.tint.r, op.opacity) << 16
-        | multiplyBytes(op.tint.g, op.opacity) << 8 | multiplyBytes(op.tint.b, op.opacity);
+    const uint32_t perChannel = coverageWord(op, true);
     for (int y = pixels.y0; y < pixels.y1; ++y) {
         const auto [first, end] = coveredColumns(op, y, pixels.x0, pixels.x1);
         if (first >= end) {

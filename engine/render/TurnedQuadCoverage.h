@@ -16,6 +16,10 @@ namespace engine {
 /// row, and the same step placed elsewhere on whole pixels, cover exactly the same pixels.
 std::pair<int, int> coveredColumns(const DrawOp& op, int y, int x0, int x1);
 
+/// The mask's value where the quad covers, as a premultiplied ARGB32 word: the opacity in every byte, or by
+/// channel the opacity and the tint times it.
+uint32_t coverageWord(const DrawOp& op, bool byChannel);
+
 /// The mask of a turned step over `pixels`: its opacity where its quad covers a pixel's centre, nothing elsewhere;
 /// `byChannel` gives a component-alpha mask carrying the step's tint too. Its pixels live in `memory` until the next
 /// call with it; the caller unrefs the image. Null when pixman cannot make it.
