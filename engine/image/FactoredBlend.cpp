@@ -30,6 +30,9 @@ uint32_t saturatedSum(uint32_t a, uint32_t b)
 uint32_t blendOne(uint32_t source, uint32_t target, uint32_t factors, PixelOperator op)
 {
     const uint32_t scaled = channelsTimes(source, factors);
+    if (op == PixelOperator::Source) {
+        return scaled;
+    }
     if (op == PixelOperator::Add) {
         return saturatedSum(target, scaled);
     }
@@ -57,18 +60,22 @@ void blendFactored(const uint32_t* source, uint32_t* target, int count, uint32_t
     for (; index + 3 < count; index += 4) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + index));
         // Clear pixels change nothing beneath: a soft picture's surround leaves the target's memory alone.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(pixels, zero)) == 0xffff) {
+        if (op != PixelOperator::Source && _mm_movemask_epi8(_mm_cmpeq_epi32(pixels, zero)) == 0xffff) {
             continue;
         }
         const __m128i low = scaledHalf(_mm_unpacklo_epi8(pixels, zero)),
                       high = scaledHalf(_mm_unpackhi_epi8(pixels, zero));
+        const __m128i scaled = _mm_packus_epi16(low, high);
+        if (op == PixelOperator::Source) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + index), scaled);
+            continue;
+        }
         __m128i beneath = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + index));
         if (op == PixelOperator::Over) {
             beneath = _mm_packus_epi16(multiplyByteLanes(_mm_unpacklo_epi8(beneath, zero), leftOf(low)),
                 multiplyByteLanes(_mm_unpackhi_epi8(beneath, zero), leftOf(high)));
         }
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i*>(target + index), _mm_adds_epu8(beneath, _mm_packus_epi16(low, high)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + index), _mm_adds_epu8(beneath, scaled));
     }
 #elif defined(__ARM_NEON) && defined(__aarch64__)
     const uint8x16_t factorBytes = vreinterpretq_u8_u32(vdupq_n_u32(factors));
@@ -76,11 +83,15 @@ void blendFactored(const uint32_t* source, uint32_t* target, int count, uint32_t
     const uint8x16_t alphaIndices = { 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15 };
     for (; index + 3 < count; index += 4) {
         uint8x16_t pixels = vreinterpretq_u8_u32(vld1q_u32(source + index));
-        if (vmaxvq_u8(pixels) == 0) {
+        if (op != PixelOperator::Source && vmaxvq_u8(pixels) == 0) {
             continue;
         }
         if (factors != kAllOnes) {
             pixels = multiplyBytes16(pixels, factorBytes);
+        }
+        if (op == PixelOperator::Source) {
+            vst1q_u32(target + index, vreinterpretq_u32_u8(pixels));
+            continue;
         }
         uint8x16_t beneath = vreinterpretq_u8_u32(vld1q_u32(target + index));
         if (op == PixelOperator::Over) {

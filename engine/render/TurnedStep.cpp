@@ -4,6 +4,7 @@
 #include "engine/image/TurnedBilinearPixels.h"
 #include "engine/render/TurnedQuadCoverage.h"
 
+#include <algorithm>
 #include <pixman.h>
 #include <utility>
 
@@ -17,12 +18,13 @@ constexpr int kPixelsALine = 16;
 bool drawTurnedStep(const DrawOp& op, pixman_image_t* view, const PixelBox& pixels, pixman_image_t* into, int targetX,
     int targetY, std::vector<uint32_t>& samples)
 {
-    if (op.replaces || pixman_image_get_format(into) != PIXMAN_a8r8g8b8) {
+    if (pixman_image_get_format(into) != PIXMAN_a8r8g8b8) {
         return false;
     }
-    // An added tint rides on the mask; a blended one is in the view's pixels already.
-    const bool adds = op.blend == BlendMode::Additive;
-    const uint32_t factors = coverageWord(op, adds);
+    const uint32_t factors = coverageWord(op, op.tintsByMask());
+    const PixelOperator pixelOp = op.replaces ? PixelOperator::Source
+        : op.blend == BlendMode::Additive     ? PixelOperator::Add
+                                              : PixelOperator::Over;
     const PaddedPicture picture { pixman_image_get_data(view), pixman_image_get_width(view),
         pixman_image_get_height(view), std::size_t(pixman_image_get_stride(view)) / sizeof(uint32_t) };
     auto* targetRows = reinterpret_cast<uint8_t*>(pixman_image_get_data(into));
@@ -43,12 +45,17 @@ bool drawTurnedStep(const DrawOp& op, pixman_image_t* view, const PixelBox& pixe
                 __builtin_prefetch(targetRun(y + 1, column), 1);
             }
         }
+        if (op.replaces) {
+            // Where the mask is zero a replacing step clears the pixels.
+            const int left = std::clamp(first, pixels.x0, pixels.x1);
+            std::fill(targetRun(y, pixels.x0), targetRun(y, left), 0u);
+            std::fill(targetRun(y, std::clamp(end, left, pixels.x1)), targetRun(y, pixels.x1), 0u);
+        }
         if (first >= end) {
             continue;
         }
         sampleTurnedRow(picture, op.fixed, y, first, end, samples.data());
-        blendFactored(
-            samples.data(), targetRun(y, first), end - first, factors, adds ? PixelOperator::Add : PixelOperator::Over);
+        blendFactored(samples.data(), targetRun(y, first), end - first, factors, pixelOp);
     }
     return true;
 }

@@ -10,10 +10,10 @@ typedef union pixman_image pixman_image_t;
 
 namespace engine {
 
-/// A turned bilinear step's pixels inside `pixels` (target pixels) blended into `into` at (targetX, targetY): to the
-/// bit what pixman's bilinear fetch of `view` (the step's picture, edges padded, tinted unless the step adds its
-/// tint) through the step's coverage mask makes, but sampled and blended only where the quad covers, a row at a time
-/// in `samples`. False, with nothing drawn, for a step that replaces or a target other than premultiplied ARGB32.
+/// A turned bilinear step's pixels inside `pixels` (target pixels) put into `into` at (targetX, targetY): to the bit
+/// what pixman's bilinear fetch of `view` (the step's picture, edges padded, tinted unless the step adds its tint)
+/// through the step's coverage mask makes with the step's operator, but sampled only where the quad covers, a row at
+/// a time in `samples`. False, with nothing drawn, for a target other than premultiplied ARGB32.
 bool drawTurnedStep(const DrawOp& op, pixman_image_t* view, const PixelBox& pixels, pixman_image_t* into, int targetX,
     int targetY, std::vector<uint32_t>& samples);
 

@@ -19,7 +19,7 @@ uint32_t randomPremultiplied(std::mt19937& random)
     return alpha << 24 | (random() % (alpha + 1)) << 16 | (random() % (alpha + 1)) << 8 | random() % (alpha + 1);
 }
 
-// pixman's OVER or ADD of one row through a solid mask of the factors, by channel when they differ.
+// pixman's OVER, ADD or SRC of one row through a solid mask of the factors, by channel when they differ.
 void blendedByPixman(std::vector<uint32_t>& source, std::vector<uint32_t>& target, uint32_t factors, PixelOperator op)
 {
     const int count = int(source.size());
@@ -29,8 +29,10 @@ void blendedByPixman(std::vector<uint32_t>& source, std::vector<uint32_t>& targe
     const pixman_color_t colour { widen(16), widen(8), widen(0), widen(24) };
     pixman_image_t* mask = pixman_image_create_solid_fill(&colour);
     pixman_image_set_component_alpha(mask, factors != (factors >> 24) * 0x01010101u);
-    pixman_image_composite32(
-        op == PixelOperator::Add ? PIXMAN_OP_ADD : PIXMAN_OP_OVER, from, mask, onto, 0, 0, 0, 0, 0, 0, count, 1);
+    const pixman_op_t pixmanOp = op == PixelOperator::Add ? PIXMAN_OP_ADD
+        : op == PixelOperator::Source                     ? PIXMAN_OP_SRC
+                                                          : PIXMAN_OP_OVER;
+    pixman_image_composite32(pixmanOp, from, mask, onto, 0, 0, 0, 0, 0, 0, count, 1);
     for (pixman_image_t* image : { from, onto, mask }) {
         pixman_image_unref(image);
     }
@@ -54,7 +56,7 @@ TEST_P(FactoredBlend, MatchesPixmansMaskedCompositeBitForBit_OverRandomPixelsAnd
         }
         const uint32_t opacity = round % 4 == 0 ? 255 : random() % 256;
         uint32_t factors = opacity * 0x01010101u;
-        if (GetParam() == PixelOperator::Add && round % 3 == 0) {
+        if (GetParam() != PixelOperator::Over && round % 3 == 0) {
             factors = opacity << 24;
             for (int shift = 0; shift < 24; shift += 8) {
                 factors |= (random() % (opacity + 1)) << shift;
@@ -70,7 +72,9 @@ TEST_P(FactoredBlend, MatchesPixmansMaskedCompositeBitForBit_OverRandomPixelsAnd
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operators, FactoredBlend, ::testing::Values(PixelOperator::Over, PixelOperator::Add),
-    [](const auto& info) { return info.param == PixelOperator::Over ? "Over" : "Add"; });
+INSTANTIATE_TEST_SUITE_P(Operators, FactoredBlend,
+    ::testing::Values(PixelOperator::Over, PixelOperator::Add, PixelOperator::Source), [](const auto& info) {
+        return info.param == PixelOperator::Over ? "Over" : info.param == PixelOperator::Add ? "Add" : "Source";
+    });
 
 } // namespace

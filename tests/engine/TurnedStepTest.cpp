@@ -69,6 +69,8 @@ TEST(TurnedStep, DrawsWhatPixmansTransformedPathDraws_OverRandomTurnsTintsOpacit
             || !op.turned) {
             continue;
         }
+        // A kept picture's samples replace what its box held, cleared where the quad does not cover.
+        op.replaces = random() % 5 == 0;
         // The whole box, or a damaged part of it.
         PixelBox area = op.box;
         if (random() % 2 == 0) {
