@@ -30,14 +30,17 @@ struct RetainedFrame;
 /// buffer's last frame; any other frame is drawn on top of the pixels, in full. The settled steps below the lowest
 /// busy one are kept drawn in an underlay (see Underlay), so a redrawn box starts from a copy of it. Resampled pictures
 /// that stay put between frames are blitted from kept copies. Either way the pixels are exactly those of drawing every
-/// step afresh.
+/// step afresh. Kept copies hold a picture's plain samples, put in with the step's opacity and added tint, so a fade
+/// reuses them.
 ///
 /// Sampling: a quad on whole pixels at scale 1 is a copy of its pixels; a picture drawn upright and unmirrored at the
 /// window's scale (setWindowScales: the design frame fitted to the window) is its texture's copy at that scale
 /// (bilinear, clamped to the picture's edge pixels, made once) put with its top-left corner on the nearest whole
 /// pixel, so it is a blit every frame wherever it moves; every other quad (turned, mirrored, game-scaled) is sampled
 /// bilinear where it lies (nearest for whole-pixel mirrors and quarter turns), clamped to its edge pixels, over the
-/// pixels whose centres lie inside it.
+/// pixels whose centres lie inside it. pixman's bilinear filter (7-bit weights, truncated) is the reference: the
+/// engine's own kernels for upright and turned bilinear steps, tinted blits and plain copies give its bytes exactly,
+/// and pixman draws the rest.
 class Renderer {
 public:
     /// One frame into the frame buffer; one renderer at a time per frame buffer.
