@@ -1,6 +1,7 @@
 #include "engine/image/ScaledCopyPixels.h"
 
 #include "engine/image/DoubledPixels.h"
+#include "tests/engine/PixmanSampling.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -11,19 +12,6 @@
 namespace {
 
 using namespace engine;
-
-std::vector<uint32_t> randomPicture(std::mt19937& random, std::size_t count)
-{
-    std::vector<uint32_t> picture(count);
-    for (uint32_t& word : picture) {
-        const uint32_t alpha = random() % 4 == 0 ? 255 : random() % 256;
-        word = alpha << 24;
-        for (int channel = 0; channel < 3; ++channel) {
-            word |= (random() % (alpha + 1)) << (8 * channel);
-        }
-    }
-    return picture;
-}
 
 struct DoubledCase {
     std::string name;
@@ -44,7 +32,7 @@ TEST_P(DoubledCopy, MatchesPixmansResampleBitForBit_OnRandomPremultipliedPixels)
     std::mt19937 random(uint32_t(c.width * 131 + c.height));
     // A wider stride than the row, as a strip of a larger picture has.
     const std::size_t stride = std::size_t(c.width) + 3;
-    const std::vector<uint32_t> picture = randomPicture(random, stride * std::size_t(c.height));
+    const std::vector<uint32_t> picture = randomPremultiplied(random, stride * std::size_t(c.height));
     const std::size_t count = std::size_t(c.kept.x1 - c.kept.x0) * std::size_t(c.kept.y1 - c.kept.y0);
     std::vector<uint32_t> quick(count, 0x12345678), expected(count, 0x9abcdef0);
     makeDoubledCopy(picture.data(), c.width, c.height, stride, c.kept, quick.data());
@@ -81,7 +69,7 @@ TEST_P(ScaledCopyKernel, MatchesPixmansResampleBitForBit_AtOtherScales)
     const ScaleCase& c = GetParam();
     std::mt19937 random(uint32_t(c.width * 977 + c.height));
     const std::size_t stride = std::size_t(c.width) + 1;
-    const std::vector<uint32_t> picture = randomPicture(random, stride * std::size_t(c.height));
+    const std::vector<uint32_t> picture = randomPremultiplied(random, stride * std::size_t(c.height));
     const std::size_t count = std::size_t(c.kept.x1 - c.kept.x0) * std::size_t(c.kept.y1 - c.kept.y0);
     std::vector<uint32_t> copy(count, 0x12345678), expected(count, 0x9abcdef0);
     resampleForScaledCopy(picture.data(), c.width, c.height, stride, c.scaleX, c.scaleY, c.kept, copy.data());

@@ -1,5 +1,7 @@
 #include "engine/image/TurnedBilinearPixels.h"
 
+#include "tests/engine/PixmanSampling.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <pixman.h>
@@ -9,43 +11,6 @@
 namespace {
 
 using namespace engine;
-
-std::vector<uint32_t> randomPremultiplied(std::mt19937& random, std::size_t count)
-{
-    std::vector<uint32_t> words(count);
-    for (uint32_t& word : words) {
-        const uint32_t alpha = random() % 4 == 0 ? 255 : random() % 256;
-        word = alpha << 24;
-        for (int channel = 0; channel < 3; ++channel) {
-            word |= (random() % (alpha + 1)) << (8 * channel);
-        }
-    }
-    return words;
-}
-
-// pixman's own bilinear fetch of the padded picture over the target box, every pixel.
-std::vector<uint32_t> sampledByPixman(
-    const PaddedPicture& picture, const int32_t (&fixed)[2][3], int x0, int y0, int width, int height)
-{
-    std::vector<uint32_t> out(std::size_t(width) * std::size_t(height), 0x5a5a5a5a);
-    pixman_image_t* source = pixman_image_create_bits(
-        PIXMAN_a8r8g8b8, picture.width, picture.height, const_cast<uint32_t*>(picture.pixels), int(picture.stride * 4));
-    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, out.data(), width * 4);
-    pixman_transform transform {};
-    for (int row = 0; row < 2; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            transform.matrix[row][column] = fixed[row][column];
-        }
-    }
-    transform.matrix[2][2] = pixman_fixed_1;
-    pixman_image_set_transform(source, &transform);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, x0, y0, 0, 0, 0, 0, width, height);
-    pixman_image_unref(source);
-    pixman_image_unref(target);
-    return out;
-}
 
 struct TurnCase {
     const char* name;
@@ -98,7 +63,8 @@ TEST_P(TurnedBilinearSampling, MatchesPixmansBilinearPadFetchBitForBit_OverRando
         }
         const int boxWidth = 1 + int(random() % 61), boxHeight = 1 + int(random() % 23);
         const int x0 = int(random() % 81) - 40, y0 = int(random() % 81) - 40;
-        const std::vector<uint32_t> expected = sampledByPixman(picture, fixed, x0, y0, boxWidth, boxHeight);
+        const std::vector<uint32_t> expected
+            = sampledByPixman(pixels.data(), width, height, stride, fixed, { x0, y0, x0 + boxWidth, y0 + boxHeight });
 
         std::vector<uint32_t> sampled(expected.size(), 0xa5a5a5a5);
         for (int row = 0; row < boxHeight; ++row) {

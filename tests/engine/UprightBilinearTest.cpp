@@ -1,5 +1,7 @@
 #include "engine/image/UprightBilinear.h"
 
+#include "tests/engine/PixmanSampling.h"
+
 #include <gtest/gtest.h>
 #include <ostream>
 #include <pixman.h>
@@ -9,42 +11,6 @@
 namespace {
 
 using namespace engine;
-
-std::vector<uint32_t> randomPremultiplied(std::mt19937& random, std::size_t count)
-{
-    std::vector<uint32_t> pixels(count);
-    for (uint32_t& word : pixels) {
-        const uint32_t alpha = random() % 4 == 0 ? 255 : random() % 256;
-        word = alpha << 24;
-        for (int channel = 0; channel < 3; ++channel) {
-            word |= (random() % (alpha + 1)) << (8 * channel);
-        }
-    }
-    return pixels;
-}
-
-// The reference: pixman resampling the view itself, the box's pixels as the transform's target pixels.
-std::vector<uint32_t> sampledByPixman(const PictureView& view, const UprightMapping& mapping, const PixelBox& box)
-{
-    const int width = box.x1 - box.x0, height = box.y1 - box.y0;
-    std::vector<uint32_t> out(std::size_t(width) * std::size_t(height), 0x5a5a5a5a);
-    pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, view.width, view.height,
-        const_cast<uint32_t*>(view.pixels), int(view.stride * sizeof(uint32_t)));
-    pixman_image_t* target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, out.data(), width * 4);
-    pixman_transform transform;
-    pixman_transform_init_identity(&transform);
-    transform.matrix[0][0] = mapping.stepX;
-    transform.matrix[0][2] = mapping.originX;
-    transform.matrix[1][1] = mapping.stepY;
-    transform.matrix[1][2] = mapping.originY;
-    pixman_image_set_transform(source, &transform);
-    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
-    pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, box.x0, box.y0, 0, 0, 0, 0, width, height);
-    pixman_image_unref(target);
-    pixman_image_unref(source);
-    return out;
-}
 
 struct SamplingCase {
     const char* name;
@@ -93,7 +59,8 @@ TEST_P(UprightBilinear, SamplesAsPixmanDoes_BitForBit)
 
         std::vector<uint32_t> sampled(std::size_t(box.x1 - box.x0) * std::size_t(box.y1 - box.y0), 0xa5a5a5a5);
         sampleUprightBilinear(view, mapping, box, sampled.data());
-        const std::vector<uint32_t> expected = sampledByPixman(view, mapping, box);
+        const int32_t fixed[2][3] = { { mapping.stepX, 0, mapping.originX }, { 0, mapping.stepY, mapping.originY } };
+        const std::vector<uint32_t> expected = sampledByPixman(view.pixels, width, height, stride, fixed, box);
         for (std::size_t index = 0; index < sampled.size(); ++index) {
             ASSERT_EQ(sampled[index], expected[index])
                 << "round " << round << ", picture " << width << "x" << height << ", steps " << mapping.stepX << ","
