@@ -26,8 +26,8 @@ public:
     /// Counts a resampled step as shown in this pass.
     void note(const DrawOp& op);
     /// The kept picture of the step: `op.reach` in size, pixel (0, 0) at reach's top-left. When `fresh` comes back
-    /// true the picture is transparent and the caller must put the step's samples into it first. Null when the step is not
-    /// steady yet or does not fit the budget; it is then drawn directly.
+    /// true the picture is transparent and the caller must put the step's samples into it first. Null when the step is
+    /// not steady yet or does not fit the budget; it is then drawn directly.
     pixman_image_t* find(const DrawOp& op, bool& fresh);
     /// Ends a pass: drops the pictures it did not show.
     void endPass();

@@ -1,7 +1,8 @@
 // The frame diff on hand-made steps: which boxes two frames' steps leave as damage.
+#include "engine/render/FrameDiff.h"
+
 #include "TestTextures.h"
 #include "engine/render/DamageRegion.h"
-#include "engine/render/FrameDiff.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
