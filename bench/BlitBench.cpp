@@ -4,6 +4,7 @@
 // BM_PixmanOverBlit, the same picture untinted by pixman's OVER, is what a plain blit costs. BM_RowCopy
 // copies a box of the underlay into the frame (copyPixelRows) against BM_PixmanSrcCopy, pixman's SRC blit of the
 // same box; args: width, height.
+#include "bench/support/OpaqueNoise.h"
 #include "engine/image/PixelRowCopy.h"
 #include "engine/image/Texture.h"
 #include "engine/image/TintedOver.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int kFrameWidth = 1536, kFrameHeight = 2048;
 constexpr int kHairWidth = 1212, kHairHeight = 1474;
-
-std::vector<uint32_t> frameWords()
-{
-    std::vector<uint32_t> pixels(std::size_t(kFrameWidth) * kFrameHeight);
-    for (std::size_t index = 0; index < pixels.size(); ++index) {
-        pixels[index] = 0xff000000u | uint32_t(index * 2654435761u >> 8 & 0xffffff);
-    }
-    return pixels;
-}
 
 // Hair as the copy holds it: an opaque oval with a soft edge, clear around it.
 engine::TexturePixels hairPixels()
@@ -57,7 +49,7 @@ engine::Color3B flashTint(int64_t frame)
 
 struct Hair {
     engine::RefPtr<engine::Texture> texture = new engine::Texture;
-    std::vector<uint32_t> frame = frameWords();
+    std::vector<uint32_t> frame = bench::opaqueNoise(kFrameWidth, kFrameHeight);
     pixman_image_t* target
         = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, frame.data(), kFrameWidth * 4);
     Hair()
@@ -114,7 +106,7 @@ void BM_PixmanOverBlit(benchmark::State& state)
 // next, so its rows come from memory as a frame's damaged boxes do rather than from the last copy's cache lines.
 template <bool kByPixman> void copyBox(benchmark::State& state)
 {
-    std::vector<uint32_t> underlay = frameWords(), frame(underlay.size());
+    std::vector<uint32_t> underlay = bench::opaqueNoise(kFrameWidth, kFrameHeight), frame(underlay.size());
     const int width = int(state.range(0)), height = int(state.range(1));
     pixman_image_t* from
         = pixman_image_create_bits(PIXMAN_a8r8g8b8, kFrameWidth, kFrameHeight, underlay.data(), kFrameWidth * 4);

@@ -5,6 +5,7 @@
 // 1080 x 1920 window (scale 1.40625) by the upright sampler, against BM_TallPhoneCopyByPixman. BM_ParticleUpscale
 // samples a 32 x 32 soft particle drawn 100 to 220 pixels wide at varying phases, as the dress-up bursts draw them,
 // against BM_ParticleUpscaleByPixman.
+#include "bench/support/OpaqueNoise.h"
 #include "engine/image/DoubledPixels.h"
 #include "engine/image/ScaledCopyPixels.h"
 #include "engine/image/Texture.h"
@@ -20,18 +21,9 @@ namespace {
 
 constexpr int kWidth = 768, kHeight = 1024;
 
-std::vector<uint32_t> backdrop()
-{
-    std::vector<uint32_t> pixels(std::size_t(kWidth) * kHeight);
-    for (std::size_t index = 0; index < pixels.size(); ++index) {
-        pixels[index] = 0xff000000u | uint32_t(index * 2654435761u >> 8 & 0xffffff);
-    }
-    return pixels;
-}
-
 template <bool kQuick> void copyTwice(benchmark::State& state)
 {
-    const std::vector<uint32_t> picture = backdrop();
+    const std::vector<uint32_t> picture = bench::opaqueNoise(kWidth, kHeight);
     std::vector<uint32_t> copy(picture.size() * 4);
     const engine::PixelBox whole { 0, 0, 2 * kWidth, 2 * kHeight };
     for (auto _ : state) {
@@ -52,7 +44,7 @@ enum class By { Engine, Pixman };
 template <By kBy> void copyForTallPhone(benchmark::State& state)
 {
     constexpr double kScale = 1080.0 / 768;
-    const std::vector<uint32_t> picture = backdrop();
+    const std::vector<uint32_t> picture = bench::opaqueNoise(kWidth, kHeight);
     const engine::PixelBox whole { 0, 0, 1080, 1440 };
     std::vector<uint32_t> copy(std::size_t(whole.x1) * std::size_t(whole.y1));
     for (auto _ : state) {
@@ -129,7 +121,7 @@ void BM_TextureScaledCopy(benchmark::State& state)
     engine::TexturePixels pixels;
     pixels.width = kWidth;
     pixels.height = kHeight;
-    pixels.argb = backdrop();
+    pixels.argb = bench::opaqueNoise(kWidth, kHeight);
     pixels.opaque = true;
     for (auto _ : state) {
         // A new texture each time, since a texture keeps its copy.
