@@ -3,6 +3,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/RefPtr.h"
 #include "engine/image/PngCodec.h"
+#include "tests/engine/LibpngEncoding.h"
 #include "tests/support/ScopedAssetFolder.h"
 #include "tests/support/ScopedLogCapture.h"
 
@@ -184,32 +185,15 @@ struct EncodedLayout {
 
 std::vector<uint8_t> encodeLayout(const EncodedLayout& layout)
 {
-    std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, 2, 2, layout.bitDepth, layout.colorType, layout.interlace, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
-    if (!layout.palette.empty()) {
-        png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
-    }
-    if (!layout.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
-    }
-    png_write_info(png, info);
-    const std::size_t rowBytes = layout.rows.size() / 2;
-    png_bytep rows[2]
-        = { const_cast<png_bytep>(layout.rows.data()), const_cast<png_bytep>(layout.rows.data() + rowBytes) };
-    png_write_image(png, rows);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    return encodedByLibpng(2, 2, layout.bitDepth, layout.colorType, layout.interlace, layout.rows,
+        [&layout](png_structp png, png_infop info) {
+            if (!layout.palette.empty()) {
+                png_set_PLTE(png, info, layout.palette.data(), int(layout.palette.size()));
+            }
+            if (!layout.paletteAlpha.empty()) {
+                png_set_tRNS(png, info, layout.paletteAlpha.data(), int(layout.paletteAlpha.size()), nullptr);
+            }
+        });
 }
 
 TEST(ImageLayouts, DecodesToStraightRgba8_WhenPictureIsGrayPaletteOrSixteenBit)

@@ -1,4 +1,5 @@
 #include "engine/image/PngCodec.h"
+#include "tests/engine/LibpngEncoding.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -23,27 +24,7 @@ std::vector<uint8_t> gradient()
 
 std::vector<uint8_t> encoded(const std::vector<uint8_t>& rgba, int interlace)
 {
-    std::vector<uint8_t> bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &bytes,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
-            out->insert(out->end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_bytep> rows;
-    for (int y = 0; y < kHeight; ++y) {
-        rows.push_back(const_cast<png_bytep>(rgba.data() + std::size_t(y) * kWidth * 4));
-    }
-    png_write_image(png, rows.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    return encodedByLibpng(kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB_ALPHA, interlace, rgba);
 }
 
 class PngRowReaderLayout : public ::testing::TestWithParam<int> { };
