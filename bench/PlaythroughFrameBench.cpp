@@ -15,9 +15,10 @@
 // "cpu_build_ms", the same on the engine thread's CPU clock, which preemption by other work on the machine does not
 // inflate.
 //
-// BM_PlaythroughDrawnWhole, the baseline: the same frames, each drawn whole by plain pixman (every step composited,
-// nothing kept, nothing left out), played unpaced; its time is the drawing alone, so it leaves out the update work
-// BM_Playthrough's time includes ("cpu_total_s" on the CPU clock).
+// BM_PlaythroughDrawnWhole, the baseline: the same frames, each drawn whole by plain pixman (every picture resampled
+// from its own texture where it lies, every step composited by pixman, nothing kept, nothing left out), played unpaced;
+// its time is the drawing alone, so it leaves out the update work BM_Playthrough's time includes ("cpu_total_s" on the
+// CPU clock).
 //
 // GLIMMERADE_FRAME_REPORT=N lists the N longest frames of BM_Playthrough.
 #include "bench/support/GameStage.h"
@@ -228,7 +229,8 @@ void BM_PlaythroughDrawnWhole(benchmark::State& state)
             [&frameBuffer, &drawing, &cpuDrawing](engine::Scene& scene) {
                 const auto start = std::chrono::steady_clock::now();
                 const double cpuStart = threadCpuSeconds();
-                engine::Renderer renderer(frameBuffer.getPixmanImage());
+                engine::Renderer renderer(frameBuffer.getPixmanImage(), engine::Renderer::KeptPictures::Ignored,
+                    engine::Renderer::Drawing::PixmanAlone);
                 renderer.clear({ 0, 0, 0, 255 });
                 engine::drawTree(renderer, scene);
                 renderer.finish();

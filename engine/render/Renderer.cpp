@@ -17,7 +17,7 @@ Renderer::Renderer(FrameBuffer& target)
     : target_(target.image_)
     , width_(target.getWidth())
     , height_(target.getHeight())
-    , copyPixelsLeft_(int64_t(width_) * height_ / 2)
+    , copyPixelsLeft_(takeFrameCopyAllowance(width_, height_))
     , retained_(target.retained_.get())
     , pictures_(&retained_->pictures)
 {
@@ -35,16 +35,18 @@ Renderer::Renderer(FrameBuffer& target)
     expectWindowScaleCopies(width_, height_);
 }
 
-Renderer::Renderer(pixman_image_t* target, KeptPictures kept)
+Renderer::Renderer(pixman_image_t* target, KeptPictures kept, Drawing drawing)
     : target_(target)
     , width_(pixman_image_get_width(target))
     , height_(pixman_image_get_height(target))
     , copyPixelsLeft_(int64_t(width_) * height_ / 2)
     , borrowsKeptPictures_(kept == KeptPictures::Borrowed)
+    , pixmanAlone_(drawing == Drawing::PixmanAlone)
 {
     assert(pixman_image_get_format(target) == PIXMAN_a8r8g8b8);
     clips_.push_back({ 0, 0, width_, height_ });
-    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &samples_, &stats_ };
+    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, pixmanAlone_ ? nullptr : &samples_, &stats_,
+        pixmanAlone_ };
 }
 
 Renderer::~Renderer()
@@ -125,8 +127,9 @@ void Renderer::drawTexture(
         return;
     }
     DrawOp op;
-    const WindowScalePlan scaled
-        = planAtWindowScale(texture, textureRect, quadToWorld, style, currentClip(), height_, copyPixelsLeft_, op);
+    const WindowScalePlan scaled = pixmanAlone_
+        ? WindowScalePlan::NotAtWindowScale
+        : planAtWindowScale(texture, textureRect, quadToWorld, style, currentClip(), height_, copyPixelsLeft_, op);
     const bool planned = scaled == WindowScalePlan::NotAtWindowScale
         ? planQuad(texture, textureRect, quadToWorld, style, currentClip(), height_, op)
         : scaled == WindowScalePlan::Planned;

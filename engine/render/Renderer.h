@@ -47,9 +47,14 @@ public:
     explicit Renderer(FrameBuffer& target);
     /// Whether a renderer into a plain target may draw resampled steps from pictures frame buffers keep.
     enum class KeptPictures { Ignored, Borrowed };
+    /// How a renderer into a plain target draws: with the engine's window-scale copies and kernels, or as plain
+    /// pixman draws (every picture resampled from its own texture where it lies, every step composited by pixman),
+    /// the reference the benches measure the engine against.
+    enum class Drawing { Engine, PixmanAlone };
     /// Any a8r8g8b8 pixman image (a render texture's own texture); every step is drawn at once, in full. Borrowed:
     /// steps a frame buffer keeps a picture of are drawn from it, the same pixels without the resampling.
-    explicit Renderer(pixman_image_t* target, KeptPictures kept = KeptPictures::Ignored);
+    explicit Renderer(
+        pixman_image_t* target, KeptPictures kept = KeptPictures::Ignored, Drawing drawing = Drawing::Engine);
     /// Finishes the pass.
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -93,12 +98,14 @@ private:
     pixman_image_t* target_;
     int width_;
     int height_;
-    /// New window-scale copies this pass may still make, in pixels: half a target, like new kept pictures.
+    /// New window-scale copies this pass may still make, in pixels: half a target, like new kept pictures (no limit in
+    /// a frame allowed every copy).
     int64_t copyPixelsLeft_;
     /// The frame buffer's memory, or null for a plain target.
     RetainedFrame* retained_ = nullptr;
     PictureCache* pictures_ = nullptr;
     bool borrowsKeptPictures_ = false;
+    bool pixmanAlone_ = false;
     std::vector<PixelBox> clips_;
     std::vector<uint32_t> coverage_;
     std::vector<uint32_t> samples_;

@@ -276,7 +276,7 @@ void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
         return;
     }
     if (op.kind == DrawOp::Kind::Blit) {
-        if (blendsTintedInOnePass(op)) {
+        if (!target.pixmanAlone && blendsTintedInOnePass(op)) {
             blendTintedBlit(op, area, target.image);
             return;
         }
@@ -285,7 +285,7 @@ void executeStep(const DrawOp& op, const PixelBox& area, StepTarget& target)
             return;
         }
         const int sourceX = area.x0 - op.offsetX + op.left, sourceY = area.y0 - op.offsetY + op.top;
-        if (op.replaces) {
+        if (op.replaces && !target.pixmanAlone) {
             copyPixmanBox(source, sourceX, sourceY, target.image, area.x0, area.y0, width, height);
             return;
         }

@@ -26,6 +26,8 @@ struct StepTarget {
     /// Scratch memory for pictures resampled before they are blended; without it pixman resamples as it blends.
     std::vector<uint32_t>* samples = nullptr;
     RenderStats* stats = nullptr;
+    /// Every step composited by pixman, none by the engine's own kernels: what the benches compare the engine with.
+    bool pixmanAlone = false;
 };
 
 /// Draws the part of the step inside `area` (within the step's box) into the target with pixman.

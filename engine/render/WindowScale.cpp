@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -17,6 +18,12 @@ std::vector<double>& windowScales()
 {
     static std::vector<double> scales;
     return scales;
+}
+
+bool& everyCopyNextFrame()
+{
+    static bool allowed = false;
+    return allowed;
 }
 
 // The window scale `value` is, 1 for 1, or 0.
@@ -88,6 +95,14 @@ void expectWindowScaleCopies(int width, int height)
     // A backdrop covers the window at the larger scale both ways, so it overhangs the window along its other side.
     const auto [smallest, largest] = std::minmax_element(scales.begin(), scales.end());
     expectLargeCopies(std::size_t(std::ceil(double(width) * double(height) * (*largest / *smallest))));
+}
+
+void allowEveryCopyNextFrame() { everyCopyNextFrame() = true; }
+
+int64_t takeFrameCopyAllowance(int width, int height)
+{
+    const bool every = std::exchange(everyCopyNextFrame(), false);
+    return every ? std::numeric_limits<int64_t>::max() : int64_t(width) * height / 2;
 }
 
 WindowScalePlan planAtWindowScale(const Texture& texture, const Rect& textureRect, const AffineTransform& quadToWorld,

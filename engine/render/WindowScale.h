@@ -20,6 +20,13 @@ void setWindowScales(std::vector<double> scales);
 /// stretched by the larger scale over the smaller, as a backdrop covers it) is prepared ahead (expectLargeCopies).
 void expectWindowScaleCopies(int width, int height);
 
+/// The next frame buffer pass may make every window-scale copy it draws, not only half a window of them: a room built
+/// behind its loading picture is drawn whole once, in the one frame that may be long, and blitted from then on rather
+/// than rebuilt over the next few frames as its copies come.
+void allowEveryCopyNextFrame();
+/// The new copies, in pixels, that a frame buffer pass of `width` x `height` may make; takes the allowance above.
+int64_t takeFrameCopyAllowance(int width, int height);
+
 enum class WindowScalePlan {
     /// Not a picture at the window's scale: plan it with planQuad.
     NotAtWindowScale,

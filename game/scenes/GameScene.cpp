@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/image/TextureCache.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/WindowScale.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Sprite.h"
@@ -166,6 +167,9 @@ void GameScene::initRoomContent()
         addChild(controller);
     }
     gameScene = this;
+    // This frame shows the whole new room for the first time and may be long; its pictures' window-scale copies
+    // are all made now, so the frames after it are blits instead of a few frames of resampling and redrawing.
+    engine::allowEveryCopyNextFrame();
 }
 
 void GameScene::createMenuLayer(bool showPrevious, bool showNext)

@@ -147,11 +147,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowScale,
 
 class WindowScaleBudget : public ::testing::TestWithParam<float> {
 protected:
+    static constexpr int kWidth = 48, kHeight = 40;
+
     void SetUp() override { setWindowScales({ 2, 1.40625, 0.75 }); }
     void TearDown() override
     {
         setWindowScales({});
         AutoreleasePool::getInstance().drain();
+    }
+
+    // Two new pictures at the window's scale, together more than half the window.
+    static RefPtr<Node> twoNewPictures(float scale)
+    {
+        RefPtr<Node> root = Node::create();
+        for (int picture = 0; picture < 2; ++picture) {
+            std::vector<uint8_t> rgba;
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 60; ++x) {
+                    const bool margin = x < 3 || y < 3 || x >= 57 || y >= 45;
+                    rgba.insert(rgba.end(),
+                        { uint8_t(x * 9 + picture * 40), uint8_t(y * 11), uint8_t(x * y),
+                            uint8_t(margin ? 0 : 120 + x + y) });
+                }
+            }
+            RefPtr<Sprite> sprite = Sprite::createWithTexture(pictureOf(std::move(rgba), 60, 48));
+            sprite->setAnchorPoint({ 0, 0 });
+            sprite->setScale(scale);
+            sprite->setPosition(-2.3f + 17.6f * picture, 3.7f - 5.2f * picture);
+            sprite->setOpacity(picture == 0 ? 255 : 200);
+            root->addChild(sprite);
+        }
+        return root;
+    }
+
+    static RenderStats draw(FrameBuffer& frame, Node& root)
+    {
+        Renderer renderer(frame);
+        renderer.clear({ 30, 60, 90, 255 });
+        drawTree(renderer, root);
+        renderer.finish();
+        return renderer.getStats();
     }
 };
 
@@ -160,40 +195,38 @@ protected:
 // fraction of a pixel and opacity included.
 TEST_P(WindowScaleBudget, PictureWaitingForItsCopy_ShowsTheSamePixelsAsFromItsCopy)
 {
-    const float scale = GetParam();
-    constexpr int kWidth = 48, kHeight = 40;
-    RefPtr<Node> root = Node::create();
-    for (int picture = 0; picture < 2; ++picture) {
-        std::vector<uint8_t> rgba;
-        for (int y = 0; y < 48; ++y) {
-            for (int x = 0; x < 60; ++x) {
-                const bool margin = x < 3 || y < 3 || x >= 57 || y >= 45;
-                rgba.insert(rgba.end(),
-                    { uint8_t(x * 9 + picture * 40), uint8_t(y * 11), uint8_t(x * y),
-                        uint8_t(margin ? 0 : 120 + x + y) });
-            }
-        }
-        RefPtr<Sprite> sprite = Sprite::createWithTexture(pictureOf(std::move(rgba), 60, 48));
-        sprite->setAnchorPoint({ 0, 0 });
-        sprite->setScale(scale);
-        sprite->setPosition(-2.3f + 17.6f * picture, 3.7f - 5.2f * picture);
-        sprite->setOpacity(picture == 0 ? 255 : 200);
-        root->addChild(sprite);
-    }
-    const auto draw = [&root](FrameBuffer& frame) {
-        Renderer renderer(frame);
-        renderer.clear({ 30, 60, 90, 255 });
-        drawTree(renderer, *root);
-        renderer.finish();
-        return renderer.getStats();
-    };
+    RefPtr<Node> root = twoNewPictures(GetParam());
     FrameBuffer first(kWidth, kHeight), second(kWidth, kHeight);
-    const RenderStats waiting = draw(first);
+    const RenderStats waiting = draw(first, *root);
     EXPECT_EQ(waiting.blits, 1u) << "one copy made, which uses up the pass's allowance";
     EXPECT_EQ(waiting.transformed, 1u) << "the other picture waits for its copy";
-    const RenderStats copied = draw(second);
+    const RenderStats copied = draw(second, *root);
     EXPECT_EQ(copied.blits, 2u);
     EXPECT_TRUE(std::equal(first.getPixels(), first.getPixels() + kWidth * kHeight, second.getPixels()));
+}
+
+// A room built behind its loading picture is drawn whole once in a frame that may be long: that frame makes every
+// copy, and the allowance is back for the frame after it.
+TEST_P(WindowScaleBudget, FrameAllowedEveryCopy_MakesThemAll_AndOnlyThatFrameDoes)
+{
+    FrameBuffer frame(kWidth, kHeight);
+    allowEveryCopyNextFrame();
+    RefPtr<Node> built = twoNewPictures(GetParam());
+    EXPECT_EQ(draw(frame, *built).blits, 2u);
+    RefPtr<Node> later = twoNewPictures(GetParam());
+    EXPECT_EQ(draw(frame, *later).blits, 1u);
+}
+
+// The benches' reference draws as plain pixman does: no copy is made or used, every picture is resampled.
+TEST_P(WindowScaleBudget, PixmanAloneRenderer_ResamplesEveryPicture)
+{
+    RefPtr<Node> root = twoNewPictures(GetParam());
+    FrameBuffer frame(kWidth, kHeight);
+    Renderer renderer(frame.getPixmanImage(), Renderer::KeptPictures::Ignored, Renderer::Drawing::PixmanAlone);
+    drawTree(renderer, *root);
+    renderer.finish();
+    EXPECT_EQ(renderer.getStats().blits, 0u);
+    EXPECT_EQ(renderer.getStats().transformed, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowScaleBudget, ::testing::Values(2.0f, 1.40625f, 0.75f),
