@@ -167,9 +167,6 @@ void GameScene::initRoomContent()
         addChild(controller);
     }
     gameScene = this;
-    // This frame shows the whole new room for the first time and may be long; its pictures' window-scale copies
-    // are all made now, so the frames after it are blits instead of a few frames of resampling and redrawing.
-    engine::allowEveryCopyNextFrame();
 }
 
 void GameScene::createMenuLayer(bool showPrevious, bool showNext)
@@ -245,6 +242,9 @@ void GameScene::replaceLayer()
     bgLayer_ = nullptr;
     menuLayer_ = nullptr;
     initRoomContent();
+    // This frame, behind the loading picture, may be long: the new room's window-scale copies are all made in it, so
+    // the frames after it are blits rather than a few frames of resampling and redrawing while the copies come.
+    engine::allowEveryCopyNextFrame();
 }
 
 void GameScene::setMenuButtonVisiable(bool visible)
