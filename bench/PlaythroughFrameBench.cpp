@@ -1,7 +1,7 @@
 // Every frame of the whole play-through (hosts/headless/scripts/playthrough.jsonl, its points scaled to the window)
 // played in this process on the headless host, at 768 x 1024, 1080 x 1920 and 1536 x 2048; some two and a half
-// minutes a size. Run with --one_core (scripts/bench does both) to confine the process to one core, as a phone gives
-// the game about one.
+// minutes a size, and the baseline up to one and a half more. Run with --one_core (scripts/bench does both) to confine
+// the process to one core, as a phone gives the game about one.
 //
 // BM_Playthrough: each frame drawn into a frame buffer by the engine's renderer and paced at 60 a second as a host
 // with a window runs them (so work done behind the logo and the loading pictures has its real time). A frame's time
