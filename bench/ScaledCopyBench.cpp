@@ -4,7 +4,10 @@
 // meets it: new memory, the kernel, the copy's texture. BM_TallPhoneCopy is the same backdrop's copy for a
 // 1080 x 1920 window (scale 1.40625) by the upright sampler, against BM_TallPhoneCopyByPixman. BM_ParticleUpscale
 // samples a 32 x 32 soft particle drawn 100 to 220 pixels wide at varying phases, as the dress-up bursts draw them,
-// against BM_ParticleUpscaleByPixman.
+// against BM_ParticleUpscaleByPixman. BM_ParticleOver blends the same particles over an opaque backdrop through an
+// opacity, as the spa's steam draws them, the samples never kept; against BM_ParticleOverByPixman, pixman's bilinear
+// OVER through a solid mask in one pass, and BM_ParticleOverSampledThenPixman, the sampler's samples composited OVER
+// by pixman.
 #include "bench/support/OpaqueNoise.h"
 #include "engine/image/DoubledPixels.h"
 #include "engine/image/ScaledCopyPixels.h"
@@ -113,7 +116,65 @@ template <By kBy> void upscaleParticles(benchmark::State& state)
         = benchmark::Counter(double(sampled), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+enum class Over { Engine, SampledThenPixman, Pixman };
+
+template <Over kBy> void blendParticles(benchmark::State& state)
+{
+    constexpr int kSide = 32, kLargest = 220;
+    const std::vector<uint32_t> pixels = particle(kSide);
+    const std::vector<uint32_t> backdrop = bench::opaqueNoise(kLargest, kLargest);
+    std::vector<uint32_t> target = backdrop, samples(std::size_t(kLargest) * kLargest);
+    pixman_image_t* source
+        = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSide, kSide, const_cast<uint32_t*>(pixels.data()), kSide * 4);
+    pixman_image_set_filter(source, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_image_set_repeat(source, PIXMAN_REPEAT_PAD);
+    pixman_image_t* into = pixman_image_create_bits(PIXMAN_a8r8g8b8, kLargest, kLargest, target.data(), kLargest * 4);
+    engine::UprightBilinearSampler sampler;
+    int64_t blended = 0;
+    for (auto _ : state) {
+        for (int size = 100; size <= kLargest; size += 20) {
+            const int32_t step = kSide * 65536 / size, phase = size * 977 % 65536;
+            // Steam fades as it rises: each particle its own opacity.
+            const auto opacity = uint32_t(40 + size % 200);
+            const pixman_color_t color { 0, 0, 0, uint16_t(opacity * 257) };
+            pixman_image_t* mask = pixman_image_create_solid_fill(&color);
+            if constexpr (kBy == Over::Engine) {
+                sampler.plan({ pixels.data(), kSide, kSide, kSide }, { step, phase, step, phase }, 0, size);
+                sampler.blendRows(0, size, target.data(), kLargest, opacity * 0x01010101u, engine::PixelOperator::Over);
+            } else if constexpr (kBy == Over::SampledThenPixman) {
+                engine::sampleUprightBilinear({ pixels.data(), kSide, kSide, kSide }, { step, phase, step, phase },
+                    { 0, 0, size, size }, samples.data());
+                pixman_image_t* sampled
+                    = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, samples.data(), size * 4);
+                pixman_image_composite32(PIXMAN_OP_OVER, sampled, mask, into, 0, 0, 0, 0, 0, 0, size, size);
+                pixman_image_unref(sampled);
+            } else {
+                pixman_transform transform;
+                pixman_transform_init_identity(&transform);
+                transform.matrix[0][0] = transform.matrix[1][1] = step;
+                transform.matrix[0][2] = transform.matrix[1][2] = phase;
+                pixman_image_set_transform(source, &transform);
+                pixman_image_composite32(PIXMAN_OP_OVER, source, mask, into, 0, 0, 0, 0, 0, 0, size, size);
+            }
+            pixman_image_unref(mask);
+            benchmark::DoNotOptimize(target.data());
+            blended += int64_t(size) * size;
+        }
+        // The same backdrop under every round, so each round blends the same pixels.
+        state.PauseTiming();
+        target = backdrop;
+        state.ResumeTiming();
+    }
+    pixman_image_unref(into);
+    pixman_image_unref(source);
+    state.counters["ns/px"]
+        = benchmark::Counter(double(blended), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_ParticleUpscale(benchmark::State& state) { upscaleParticles<By::Engine>(state); }
+void BM_ParticleOver(benchmark::State& state) { blendParticles<Over::Engine>(state); }
+void BM_ParticleOverSampledThenPixman(benchmark::State& state) { blendParticles<Over::SampledThenPixman>(state); }
+void BM_ParticleOverByPixman(benchmark::State& state) { blendParticles<Over::Pixman>(state); }
 void BM_ParticleUpscaleByPixman(benchmark::State& state) { upscaleParticles<By::Pixman>(state); }
 
 void BM_TextureScaledCopy(benchmark::State& state)
@@ -146,3 +207,6 @@ BENCHMARK(BM_TallPhoneCopyByPixman)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TallPhoneCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleUpscaleByPixman)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleUpscale)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleOverByPixman)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleOverSampledThenPixman)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleOver)->Unit(benchmark::kMicrosecond);

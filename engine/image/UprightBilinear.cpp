@@ -1,8 +1,10 @@
 #include "engine/image/UprightBilinear.h"
 
 #include "engine/image/DoubledPixels.h"
+#include "engine/image/WeighedPairs.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -19,9 +21,13 @@
 namespace engine {
 namespace {
 
-constexpr int kWeightBits = 7;
-constexpr int kWeightOne = 1 << kWeightBits;
-constexpr int kChannels = 4;
+using weighed::blendRow;
+using weighed::kChannels;
+using weighed::kPairLanes;
+using weighed::kWeightBits;
+using weighed::kWeightOne;
+using weighed::lane;
+using weighed::sampleRow;
 
 struct Tap {
     /// The first tap, kept within [-1, length - 1]; there and beyond, both taps are the same edge pixel, so the
@@ -44,16 +50,6 @@ Tap tapAt(int32_t step, int32_t origin, int index, int length)
 
 int clampedIndex(int index, int length) { return std::clamp(index, 0, length - 1); }
 
-#if defined(__SSE2__)
-// A tap pair's weighed pixels: each channel's first and second tap side by side, so one multiply-add with the
-// target pixel's two weights weighs all four channels.
-constexpr int lane(int channel, int second) { return 2 * channel + second; }
-#else
-// A tap pair's weighed pixels: the first tap's four channels, then the second's.
-constexpr int lane(int channel, int second) { return kChannels * second + channel; }
-#endif
-constexpr int kPairLanes = 2 * kChannels;
-
 /// The tap pairs one target row span reads and how each target pixel weighs them.
 struct ColumnPlan {
     /// The first taps (padded, -1 .. width - 1), ascending, each once: a weighed row holds a pair for each.
@@ -61,6 +57,8 @@ struct ColumnPlan {
     /// For each target pixel: its pair in `firsts`, and its weights, first (128 - w) and second w in 16 bits.
     std::vector<uint32_t> positions;
     std::vector<uint32_t> weights;
+    /// For each pair, the target pixels [begin, end) that weigh it.
+    std::vector<std::pair<int, int>> users;
     /// The first taps are all of firsts.front() .. firsts.back().
     bool contiguous = false;
 
@@ -68,6 +66,7 @@ struct ColumnPlan {
     {
         const int count = x1 - x0;
         firsts.clear();
+        users.clear();
         positions.resize(std::size_t(count));
         weights.resize(std::size_t(count));
         // Taps run along the target's columns one way (backwards in a mirror), so each is the last one or new.
@@ -76,7 +75,9 @@ struct ColumnPlan {
             const Tap tap = tapAt(step, origin, x0 + i, width);
             if (firsts.empty() || firsts.back() != tap.first) {
                 firsts.push_back(tap.first);
+                users.emplace_back(i, i + 1);
             }
+            users.back() = { std::min(users.back().first, i), std::max(users.back().second, i + 1) };
             positions[std::size_t(i)] = uint32_t(firsts.size() - 1);
             weights[std::size_t(i)] = uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16;
         }
@@ -284,54 +285,6 @@ void weighRows(
 #endif
 }
 
-// Each target pixel from its weighed pair.
-void weighColumns(const uint16_t* weighed, const ColumnPlan& plan, uint32_t* target)
-{
-    const int count = int(plan.positions.size());
-    // Plain pointers: the stores into the target must not make the compiler read the plan's again.
-    const uint32_t* positions = plan.positions.data();
-    const uint32_t* weights = plan.weights.data();
-    const auto pairOf = [&](int i) { return weighed + positions[i] * kPairLanes; };
-    int i = 0;
-#if defined(__SSE2__)
-    const auto one = [&](int at) {
-        const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairOf(at)));
-        return _mm_srli_epi32(_mm_madd_epi16(pair, _mm_set1_epi32(int(weights[at]))), 2 * kWeightBits);
-    };
-    for (; i + 4 <= count; i += 4) {
-        const __m128i low = _mm_packs_epi32(one(i), one(i + 1)), high = _mm_packs_epi32(one(i + 2), one(i + 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_packus_epi16(low, high));
-    }
-    for (; i < count; ++i) {
-        target[i] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(one(i), one(i)), _mm_setzero_si128())));
-    }
-#else
-#if defined(__ARM_NEON) && defined(__aarch64__)
-    const auto one = [&](int at) {
-        const uint16x8_t pair = vld1q_u16(pairOf(at));
-        const uint32x4_t sum = vmlal_n_u16(vmull_n_u16(vget_low_u16(pair), uint16_t(weights[at] & 0xffff)),
-            vget_high_u16(pair), uint16_t(weights[at] >> 16));
-        return vshrn_n_u32(sum, 2 * kWeightBits);
-    };
-    for (; i + 4 <= count; i += 4) {
-        const uint8x8_t low = vmovn_u16(vcombine_u16(one(i), one(i + 1)));
-        const uint8x8_t high = vmovn_u16(vcombine_u16(one(i + 2), one(i + 3)));
-        vst1q_u32(target + i, vreinterpretq_u32_u8(vcombine_u8(low, high)));
-    }
-#endif
-    for (; i < count; ++i) {
-        const uint16_t* pair = pairOf(i);
-        const uint32_t first = weights[i] & 0xffff, second = weights[i] >> 16;
-        uint32_t word = 0;
-        for (int channel = 0; channel < kChannels; ++channel) {
-            word |= (pair[lane(channel, 0)] * first + pair[lane(channel, 1)] * second) >> (2 * kWeightBits)
-                    << (8 * channel);
-        }
-        target[i] = word;
-    }
-#endif
-}
-
 } // namespace
 
 struct UprightBilinearSampler::Plan {
@@ -344,6 +297,36 @@ struct UprightBilinearSampler::Plan {
     bool doubled = false;
     int shiftX = 0, shiftY = 0;
     std::vector<uint16_t> doubledScratch;
+    /// The target pixels [begin, end) of the weighed row that weigh a pair not wholly clear.
+    std::pair<int, int> coloured { 0, 0 };
+
+    weighed::WeighedRow row(int begin, int end) const
+    {
+        return { weighed.data(), columns.positions.data() + begin, columns.weights.data() + begin, end - begin };
+    }
+
+    void findColoured()
+    {
+        const auto clear = [&](std::size_t pair) {
+            const uint16_t* lanes = weighed.data() + pair * kPairLanes;
+            return std::all_of(lanes, lanes + kPairLanes, [](uint16_t value) { return value == 0; });
+        };
+        std::size_t first = 0, last = columns.firsts.size();
+        while (first < last && clear(first)) {
+            ++first;
+        }
+        while (last > first && clear(last - 1)) {
+            --last;
+        }
+        if (first == last) {
+            coloured = { 0, 0 };
+            return;
+        }
+        // Pairs run along the target one way or the other (a mirror), so the ends' users bound the rest.
+        const auto [firstBegin, firstEnd] = columns.users[first];
+        const auto [lastBegin, lastEnd] = columns.users[last - 1];
+        coloured = { std::min(firstBegin, lastBegin), std::max(firstEnd, lastEnd) };
+    }
 };
 
 UprightBilinearSampler::UprightBilinearSampler()
@@ -387,18 +370,45 @@ void UprightBilinearSampler::sampleRows(int y0, int y1, uint32_t* target)
         return;
     }
     for (int y = y0; y < y1 && width > 0; ++y) {
-        const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
-        // Rows in the padding (or a vertical stretch of whole rows) weigh the same pair again.
-        if (rows.first != plan_->weighedRows.first || rows.weight != plan_->weighedRows.weight) {
-            const auto rowAt = [&](int row) {
-                return picture_.pixels + std::size_t(clampedIndex(row, picture_.height)) * picture_.stride;
-            };
-            weighRows(rowAt(rows.first), rowAt(rows.first + 1), rows.weight, plan_->columns, picture_.width,
-                plan_->weighed.data());
-            plan_->weighedRows = rows;
-        }
-        weighColumns(plan_->weighed.data(), plan_->columns, target + std::size_t(y - y0) * width);
+        weighRowsOf(y);
+        sampleRow(plan_->row(0, int(width)), target + std::size_t(y - y0) * width);
     }
+}
+
+void UprightBilinearSampler::blendRows(
+    int y0, int y1, uint32_t* target, std::size_t targetStride, uint32_t factors, PixelOperator op)
+{
+    const int width = x1_ - x0_;
+    if (!hasPixels()) {
+        for (int y = y0; y < y1 && op == PixelOperator::Source; ++y) {
+            std::fill_n(target + std::size_t(y - y0) * targetStride, width, 0u);
+        }
+        return;
+    }
+    for (int y = y0; y < y1 && width > 0; ++y) {
+        weighRowsOf(y);
+        // Clear samples leave the target as it is but where they replace it: only the pixels that weigh a pair with
+        // some colour in it are blended, which spares a soft picture's clear surround.
+        const auto [begin, end] = op == PixelOperator::Source ? std::pair { 0, width } : plan_->coloured;
+        if (begin < end) {
+            blendRow(plan_->row(begin, end), target + std::size_t(y - y0) * targetStride + begin, factors, op);
+        }
+    }
+}
+
+void UprightBilinearSampler::weighRowsOf(int y)
+{
+    const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
+    // Rows in the padding (or a vertical stretch of whole rows) weigh the same pair again.
+    if (rows.first == plan_->weighedRows.first && rows.weight == plan_->weighedRows.weight) {
+        return;
+    }
+    const auto rowAt
+        = [&](int row) { return picture_.pixels + std::size_t(clampedIndex(row, picture_.height)) * picture_.stride; };
+    weighRows(
+        rowAt(rows.first), rowAt(rows.first + 1), rows.weight, plan_->columns, picture_.width, plan_->weighed.data());
+    plan_->weighedRows = rows;
+    plan_->findColoured();
 }
 
 void sampleUprightBilinear(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/PixelBox.h"
+#include "engine/image/FactoredBlend.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +41,15 @@ public:
     void plan(const PictureView& picture, const UprightMapping& mapping, int x0, int x1);
     /// Target rows [y0, y1) of the planned columns, their width a row.
     void sampleRows(int y0, int y1, uint32_t* target);
+    /// Target rows [y0, y1) of the planned columns put onto `target` (row y0 first, `targetStride` words a row) as
+    /// blendFactored puts samples with `factors` and `op`, in one pass that never writes the samples out.
+    void blendRows(int y0, int y1, uint32_t* target, std::size_t targetStride, uint32_t factors, PixelOperator op);
 
 private:
     struct Plan;
     bool hasPixels() const;
+    /// Weighs the picture's row pair that target row `y` reads, unless it is weighed already.
+    void weighRowsOf(int y);
 
     PictureView picture_;
     UprightMapping mapping_;

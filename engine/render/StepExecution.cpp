@@ -138,20 +138,22 @@ bool samplesUpright(const DrawOp& op)
     return op.kind == DrawOp::Kind::Bilinear && !op.turned && op.fixed[0][1] == 0 && op.fixed[1][0] == 0;
 }
 
-// Draws an upright step's part `pixels` at (targetX, targetY) of `into`: sampled by the engine's own sampler, then
-// blended with the step's operator and solid mask, which gives what pixman's one pass gives. A band of rows at a
-// time, so the samples are still in the cache when they are blended. False when there is no memory for it.
-bool drawSampledFirst(const DrawOp& op, const PixelBox& pixels, pixman_image_t* into, int targetX, int targetY,
-    std::vector<uint32_t>& samples)
+PixelOperator pixelOperatorOf(const DrawOp& op)
 {
-    // pixman calls nothing back, so no step re-enters the sampler.
-    thread_local UprightBilinearSampler sampler;
-    constexpr int kBandPixels = 16384;
-    const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
-    const int bandRows = std::clamp(kBandPixels / width, 1, height);
-    samples.resize(std::size_t(width) * std::size_t(bandRows));
-    PixmanImage band { pixman_image_create_bits(PIXMAN_a8r8g8b8, width, bandRows, samples.data(), width * 4) };
-    if (!band.image) {
+    if (op.replaces) {
+        return PixelOperator::Source;
+    }
+    return op.blend == BlendMode::Additive ? PixelOperator::Add : PixelOperator::Over;
+}
+
+// Draws an upright step's part `pixels` at (targetX, targetY) of `into`: sampled by the engine's own sampler and
+// blended with the step's operator and solid mask as the samples are made, which gives what pixman's one pass gives.
+// False where it cannot: a target of another format, or the part not inside it.
+bool drawSampledFirst(const DrawOp& op, const PixelBox& pixels, pixman_image_t* into, int targetX, int targetY)
+{
+    const PixelBox placed { targetX, targetY, targetX + (pixels.x1 - pixels.x0), targetY + (pixels.y1 - pixels.y0) };
+    if (pixman_image_get_format(into) != PIXMAN_a8r8g8b8
+        || !PixelBox { 0, 0, pixman_image_get_width(into), pixman_image_get_height(into) }.contains(placed)) {
         return false;
     }
     pixman_image_t* whole = sourceOf(op);
@@ -159,28 +161,16 @@ bool drawSampledFirst(const DrawOp& op, const PixelBox& pixels, pixman_image_t* 
     if (!whole) {
         return true;
     }
+    // The sampler calls nothing back, so no step re-enters it.
+    thread_local UprightBilinearSampler sampler;
     const std::size_t stride = std::size_t(pixman_image_get_stride(whole)) / sizeof(uint32_t);
     const PictureView view { pixman_image_get_data(whole) + std::size_t(op.top) * stride + std::size_t(op.left),
         op.width, op.height, stride };
     sampler.plan(view, { op.fixed[0][0], op.fixed[0][2], op.fixed[1][1], op.fixed[1][2] }, pixels.x0, pixels.x1);
-    PixmanImage mask { maskOf(op) };
-    // Plain samples that set their pixels (a kept picture's making) go straight into the target's rows.
-    const PixelBox placed { targetX, targetY, targetX + width, targetY + height };
-    if (operatorOf(op) == PIXMAN_OP_SRC && !mask.image
-        && PixelBox { 0, 0, pixman_image_get_width(into), pixman_image_get_height(into) }.contains(placed)) {
-        const std::size_t intoStride = std::size_t(pixman_image_get_stride(into)) / sizeof(uint32_t);
-        uint32_t* firstRow = pixman_image_get_data(into) + std::size_t(targetY) * intoStride + std::size_t(targetX);
-        for (int y = pixels.y0; y < pixels.y1; ++y) {
-            sampler.sampleRows(y, y + 1, firstRow + std::size_t(y - pixels.y0) * intoStride);
-        }
-        return true;
-    }
-    for (int y = pixels.y0; y < pixels.y1; y += bandRows) {
-        const int rows = std::min(bandRows, pixels.y1 - y);
-        sampler.sampleRows(y, y + rows, samples.data());
-        pixman_image_composite32(
-            operatorOf(op), band.image, mask.image, into, 0, 0, 0, 0, targetX, targetY + (y - pixels.y0), width, rows);
-    }
+    const std::size_t intoStride = std::size_t(pixman_image_get_stride(into)) / sizeof(uint32_t);
+    uint32_t* firstRow = pixman_image_get_data(into) + std::size_t(targetY) * intoStride + std::size_t(targetX);
+    sampler.blendRows(
+        pixels.y0, pixels.y1, firstRow, intoStride, coverageWord(op, op.tintsByMask()), pixelOperatorOf(op));
     return true;
 }
 
@@ -195,8 +185,7 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
     const pixman_op_t pixmanOp = operatorOf(op);
     // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
     const auto drawInto = [&](pixman_image_t* into, const PixelBox& pixels, int targetX, int targetY) {
-        if (samplesUpright(op) && target.samples
-            && drawSampledFirst(op, pixels, into, targetX, targetY, *target.samples)) {
+        if (samplesUpright(op) && target.samples && drawSampledFirst(op, pixels, into, targetX, targetY)) {
             return;
         }
         PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
