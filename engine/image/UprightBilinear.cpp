@@ -54,7 +54,8 @@ int clampedIndex(int index, int length) { return std::clamp(index, 0, length - 1
 struct ColumnPlan {
     /// The first taps (padded, -1 .. width - 1), ascending, each once: a weighed row holds a pair for each.
     std::vector<int> firsts;
-    /// For each target pixel: its pair in `firsts`, and its weights, first (128 - w) and second w in 16 bits.
+    /// For each target pixel: its pair in `firsts`, and its weights, first (128 - w) and second w in 16 bits, as many
+    /// copies as the blending pass takes.
     std::vector<uint32_t> positions;
     std::vector<uint32_t> weights;
     /// For each pair, the target pixels [begin, end) that weigh it.
@@ -68,7 +69,7 @@ struct ColumnPlan {
         firsts.clear();
         users.clear();
         positions.resize(std::size_t(count));
-        weights.resize(std::size_t(count));
+        weights.resize(std::size_t(count) * weighed::kWeightCopies);
         // Taps run along the target's columns one way (backwards in a mirror), so each is the last one or new.
         for (int n = 0; n < count; ++n) {
             const int i = step >= 0 ? n : count - 1 - n;
@@ -79,7 +80,8 @@ struct ColumnPlan {
             }
             users.back() = { std::min(users.back().first, i), std::max(users.back().second, i + 1) };
             positions[std::size_t(i)] = uint32_t(firsts.size() - 1);
-            weights[std::size_t(i)] = uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16;
+            std::fill_n(weights.begin() + i * weighed::kWeightCopies, weighed::kWeightCopies,
+                uint32_t(kWeightOne - tap.weight) | uint32_t(tap.weight) << 16);
         }
         contiguous = firsts.back() - firsts.front() + 1 == int(firsts.size());
     }
@@ -302,7 +304,8 @@ struct UprightBilinearSampler::Plan {
 
     weighed::WeighedRow row(int begin, int end) const
     {
-        return { weighed.data(), columns.positions.data() + begin, columns.weights.data() + begin, end - begin };
+        return { weighed.data(), columns.positions.data() + begin,
+            columns.weights.data() + begin * weighed::kWeightCopies, end - begin };
     }
 
     void findColoured()

@@ -16,7 +16,9 @@ namespace {
 inline __m128i sampleAt(const WeighedRow& row, int at)
 {
     const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.pairs + row.positions[at] * kPairLanes));
-    return _mm_srli_epi32(_mm_madd_epi16(pair, _mm_set1_epi32(int(row.weights[at]))), 2 * kWeightBits);
+    return _mm_srli_epi32(
+        _mm_madd_epi16(pair, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.weights + at * kWeightCopies))),
+        2 * kWeightBits);
 }
 
 // Two pixels' samples in 16-bit lanes.
@@ -193,7 +195,7 @@ void blendRow(const WeighedRow& row, uint32_t* target, uint32_t factors, PixelOp
     uint32_t samples[kChunk];
     for (int done = 0; done < row.count; done += kChunk) {
         const int count = std::min(kChunk, row.count - done);
-        sampleRow({ row.pairs, row.positions + done, row.weights + done, count }, samples);
+        sampleRow({ row.pairs, row.positions + done, row.weights + done * kWeightCopies, count }, samples);
         blendFactored(samples, target + done, count, factors, op);
     }
 #endif

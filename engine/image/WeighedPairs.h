@@ -17,14 +17,17 @@ constexpr int kChannels = 4;
 // A tap pair's weighed pixels: each channel's first and second tap side by side, so one multiply-add with the
 // target pixel's two weights weighs all four channels.
 constexpr int lane(int channel, int second) { return 2 * channel + second; }
+// Each target pixel's weights word repeated to fill a register, so the multiply-add takes it as it is loaded.
+constexpr int kWeightCopies = 4;
 #else
 // A tap pair's weighed pixels: the first tap's four channels, then the second's.
 constexpr int lane(int channel, int second) { return kChannels * second + channel; }
+constexpr int kWeightCopies = 1;
 #endif
 constexpr int kPairLanes = 2 * kChannels;
 
 /// A run of `count` target pixels of one row: for each, the index of its pair in `pairs` and its weights, first
-/// (128 - w) and second w in 16 bits.
+/// (128 - w) and second w in 16 bits, kWeightCopies times.
 struct WeighedRow {
     const uint16_t* pairs;
     const uint32_t* positions;
