@@ -4,6 +4,7 @@
 #include "engine/image/WeighedPairs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -311,8 +312,9 @@ struct UprightBilinearSampler::Plan {
     void findColoured()
     {
         const auto clear = [&](std::size_t pair) {
-            const uint16_t* lanes = weighed.data() + pair * kPairLanes;
-            return std::all_of(lanes, lanes + kPairLanes, [](uint16_t value) { return value == 0; });
+            uint64_t halves[2];
+            std::memcpy(halves, weighed.data() + pair * kPairLanes, sizeof(halves));
+            return (halves[0] | halves[1]) == 0;
         };
         std::size_t first = 0, last = columns.firsts.size();
         while (first < last && clear(first)) {

@@ -12,6 +12,14 @@ namespace {
 
 using namespace engine;
 
+enum class Picture {
+    Noise,
+    Opaque,
+    /// Clear round its middle and along a few whole rows and columns, as a soft particle is: the blending skips what
+    /// it finds clear.
+    SoftEdged,
+};
+
 struct StepCase {
     const char* name;
     BlendMode blend;
@@ -19,7 +27,26 @@ struct StepCase {
     Color3B tint;
     /// Sets its pixels, as a kept picture's making does.
     bool replaces = false;
+    Picture picture = Picture::Noise;
 };
+
+std::vector<uint8_t> pictureOf(Picture picture, int width, int height, std::mt19937& random)
+{
+    std::vector<uint8_t> rgba(std::size_t(width) * std::size_t(height) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+            const double dx = (x + 0.5) / width - 0.5, dy = (y + 0.5) / height - 0.5;
+            const bool clear = picture == Picture::SoftEdged
+                && (dx * dx + dy * dy > 0.16 || y % 11 == 5 || x % 13 == 7 || x % 13 == 8);
+            pixel[3] = clear ? 0 : picture == Picture::Opaque || random() % 3 == 0 ? 255 : uint8_t(random() % 256);
+            for (int channel = 0; channel < 3; ++channel) {
+                pixel[channel] = uint8_t(random());
+            }
+        }
+    }
+    return rgba;
+}
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
@@ -32,15 +59,8 @@ TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
 {
     const StepCase& c = GetParam();
     constexpr int kSize = 256;
-    std::mt19937 random(uint32_t(c.opacity) * 31 + uint32_t(c.blend));
-    std::vector<uint8_t> rgba(std::size_t(40) * 30 * 4);
-    for (std::size_t index = 0; index < rgba.size(); index += 4) {
-        rgba[index + 3] = uint8_t(random() % 3 == 0 ? 255 : random() % 256);
-        for (int channel = 0; channel < 3; ++channel) {
-            rgba[index + std::size_t(channel)] = uint8_t(random());
-        }
-    }
-    RefPtr<Texture> texture = textureOf(std::move(rgba), 40, 30);
+    std::mt19937 random(uint32_t(c.opacity) * 31 + uint32_t(c.blend) + 7 * uint32_t(c.picture));
+    RefPtr<Texture> texture = textureOf(pictureOf(c.picture, 40, 30, random), 40, 30);
     std::vector<uint32_t> backdrop(std::size_t(kSize) * kSize);
     for (uint32_t& word : backdrop) {
         const uint32_t alpha = random() % 256;
@@ -93,7 +113,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, UprightSteps,
         StepCase { "OverTintedAndFaded", BlendMode::Normal, 77, { 250, 120, 30 } },
         StepCase { "Added", BlendMode::Additive, 255, Color3B::white() },
         StepCase { "AddedTintedAndFaded", BlendMode::Additive, 200, { 40, 255, 160 } },
-        StepCase { "Sets", BlendMode::Normal, 255, Color3B::white(), true }),
+        StepCase { "Sets", BlendMode::Normal, 255, Color3B::white(), true },
+        StepCase { "OverClearly", BlendMode::Normal, 0, Color3B::white() },
+        StepCase { "OverBarely", BlendMode::Normal, 1, Color3B::white() },
+        StepCase { "OverHalf", BlendMode::Normal, 128, Color3B::white() },
+        StepCase { "OverOpaquePicture", BlendMode::Normal, 255, Color3B::white(), false, Picture::Opaque },
+        StepCase { "OverOpaquePictureHalf", BlendMode::Normal, 128, Color3B::white(), false, Picture::Opaque },
+        StepCase { "OverSoftEdged", BlendMode::Normal, 255, Color3B::white(), false, Picture::SoftEdged },
+        StepCase { "OverSoftEdgedHalf", BlendMode::Normal, 128, Color3B::white(), false, Picture::SoftEdged },
+        StepCase { "AddedSoftEdgedHalf", BlendMode::Additive, 128, Color3B::white(), false, Picture::SoftEdged },
+        StepCase { "SetsSoftEdged", BlendMode::Normal, 255, Color3B::white(), true, Picture::SoftEdged }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
