@@ -4,6 +4,7 @@
 #include "engine/image/WeighedPairs.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace engine {
 namespace {
 
+using weighed::blendLinePair;
 using weighed::blendRow;
 using weighed::kChannels;
 using weighed::kPairLanes;
@@ -50,6 +52,22 @@ Tap tapAt(int32_t step, int32_t origin, int index, int length)
 }
 
 int clampedIndex(int index, int length) { return std::clamp(index, 0, length - 1); }
+
+// Target runs [begin, end), either of them empty.
+std::pair<int, int> united(std::pair<int, int> a, std::pair<int, int> b)
+{
+    if (a.first >= a.second) {
+        return b;
+    }
+    if (b.first >= b.second) {
+        return a;
+    }
+    return { std::min(a.first, b.first), std::max(a.second, b.second) };
+}
+
+// Vertical steps below this (in 16.16) blend from weighed lines: at 4/3 and more, a picture row is read by enough
+// target rows to pay for weighing it along the row on its own.
+constexpr int32_t kLinesBelowStep = 3 << 14;
 
 /// The tap pairs one target row span reads and how each target pixel weighs them.
 struct ColumnPlan {
@@ -302,6 +320,17 @@ struct UprightBilinearSampler::Plan {
     std::vector<uint16_t> doubledScratch;
     /// The target pixels [begin, end) of the weighed row that weigh a pair not wholly clear.
     std::pair<int, int> coloured { 0, 0 };
+    /// Picture rows weighed along the planned columns (four lanes a target pixel), the last two asked for, and which
+    /// target pixels have colour in them.
+    struct Line {
+        int row = -1;
+        std::vector<int16_t> lanes;
+        std::pair<int, int> coloured { 0, 0 };
+    };
+    Line lines[2];
+    /// The lower line less the upper one, for the rows `differenceRows`.
+    std::vector<int16_t> difference;
+    std::pair<int, int> differenceRows { -1, -1 };
 
     weighed::WeighedRow row(int begin, int end) const
     {
@@ -332,6 +361,41 @@ struct UprightBilinearSampler::Plan {
         const auto [lastBegin, lastEnd] = columns.users[last - 1];
         coloured = { std::min(firstBegin, lastBegin), std::max(firstEnd, lastEnd) };
     }
+
+    /// Picture row `row` weighed along the planned columns, weighed into the line that does not hold row `keep`.
+    const Line& lineOf(const PictureView& picture, int pictureRow, int keep)
+    {
+        for (const Line& line : lines) {
+            if (line.row == pictureRow) {
+                return line;
+            }
+        }
+        Line& line = lines[lines[0].row == keep ? 1 : 0];
+        const uint32_t* pixels = picture.pixels + std::size_t(pictureRow) * picture.stride;
+        // The row alone as a pair of the same row, its second weighed 0: each pixel times 128.
+        weighRows(pixels, pixels, 0, columns, picture.width, weighed.data());
+        weighedRows = { -2, 0 };
+        findColoured();
+        // Only where it has colour: the rest is clear.
+        const auto [begin, end] = coloured;
+        line.lanes.assign(columns.positions.size() * kChannels, 0);
+        if (begin < end) {
+            weighed::weighAlongRow(row(begin, end), line.lanes.data() + std::size_t(begin) * kChannels);
+        }
+        line.coloured = coloured;
+        line.row = pictureRow;
+        return line;
+    }
+
+    const std::vector<int16_t>& differenceOf(const Line& upper, const Line& lower)
+    {
+        if (differenceRows != std::pair { upper.row, lower.row }) {
+            difference.resize(upper.lanes.size());
+            weighed::subtractLines(lower.lanes.data(), upper.lanes.data(), int(difference.size()), difference.data());
+            differenceRows = { upper.row, lower.row };
+        }
+        return difference;
+    }
 };
 
 UprightBilinearSampler::UprightBilinearSampler()
@@ -348,6 +412,8 @@ void UprightBilinearSampler::plan(const PictureView& picture, const UprightMappi
     x0_ = x0;
     x1_ = std::max(x0, x1);
     plan_->weighedRows = { -2, 0 };
+    plan_->lines[0].row = plan_->lines[1].row = -1;
+    plan_->differenceRows = { -1, -1 };
     constexpr int32_t kHalf = 32768;
     plan_->doubled = mapping.stepX == kHalf && mapping.stepY == kHalf && mapping.originX % kHalf == 0
         && mapping.originY % kHalf == 0;
@@ -390,11 +456,35 @@ void UprightBilinearSampler::blendRows(
         }
         return;
     }
+    // Clear samples leave the target as it is but where they replace it: only the pixels that weigh some colour
+    // are blended, which spares a soft picture's clear surround.
+    const auto blended = [&](std::pair<int, int> coloured) {
+        return op == PixelOperator::Source ? std::pair { 0, width } : coloured;
+    };
+    // Stretched down the picture, target rows read the same two picture rows several times over: each picture row is
+    // weighed along the target's columns once, and a target row only weighs its two lines.
+    if (std::abs(int64_t(mapping_.stepY)) < kLinesBelowStep) {
+        for (int y = y0; y < y1 && width > 0; ++y) {
+            const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
+            const int top = clampedIndex(rows.first, picture_.height);
+            const int bottom = clampedIndex(rows.first + 1, picture_.height);
+            const Plan::Line& upper = plan_->lineOf(picture_, top, bottom);
+            const Plan::Line& lower = plan_->lineOf(picture_, bottom, top);
+            const std::vector<int16_t>& difference = plan_->differenceOf(upper, lower);
+            const auto [begin, end] = blended(united(upper.coloured, lower.coloured));
+            if (begin < end) {
+                const bool fromTop = rows.weight < kWeightOne / 2;
+                const weighed::LinePair pair { (fromTop ? upper : lower).lanes.data() + begin * kChannels,
+                    difference.data() + begin * kChannels,
+                    int16_t(fromTop ? rows.weight * 512 : -(kWeightOne - rows.weight) * 512), end - begin };
+                blendLinePair(pair, target + std::size_t(y - y0) * targetStride + begin, factors, op);
+            }
+        }
+        return;
+    }
     for (int y = y0; y < y1 && width > 0; ++y) {
         weighRowsOf(y);
-        // Clear samples leave the target as it is but where they replace it: only the pixels that weigh a pair with
-        // some colour in it are blended, which spares a soft picture's clear surround.
-        const auto [begin, end] = op == PixelOperator::Source ? std::pair { 0, width } : plan_->coloured;
+        const auto [begin, end] = blended(plan_->coloured);
         if (begin < end) {
             blendRow(plan_->row(begin, end), target + std::size_t(y - y0) * targetStride + begin, factors, op);
         }

@@ -41,4 +41,28 @@ void sampleRow(const WeighedRow& row, uint32_t* target);
 /// The same samples put onto `target` as blendFactored puts them with `factors` and `op`, never kept in memory.
 void blendRow(const WeighedRow& row, uint32_t* target, uint32_t factors, PixelOperator op);
 
+/// Each target pixel's pair, weighed from one picture row (both rows the same, weight 0), weighed along the row:
+/// (first (128 - w) + second w) >> 7, the row's taps weighed exactly, four 16-bit lanes a pixel.
+void weighAlongRow(const WeighedRow& row, int16_t* lines);
+
+/// A target row's samples from the two picture rows it reads, each weighed along the row (`top` and `bottom`,
+/// four lanes a pixel), weighed (128 - w) and w: the four taps' exact sum shifted down by 14, as the pairs give.
+/// With w below one half, top + (bottom - top) w / 128 rounded down, which a 16-bit high multiply gives exactly;
+/// above, bottom less (bottom - top) (128 - w) / 128 alike.
+struct LinePair {
+    /// `top` for w below 64, else `bottom`.
+    const int16_t* base;
+    /// bottom - top.
+    const int16_t* difference;
+    /// w 512 below 64, else -(128 - w) 512: the high half of difference x multiplier is the rounded-down share.
+    int16_t multiplier;
+    int count;
+};
+
+/// `lanes` lanes of `lower` less `upper`.
+void subtractLines(const int16_t* lower, const int16_t* upper, int lanes, int16_t* difference);
+
+/// The line pair's samples put onto `target` as blendFactored puts them with `factors` and `op`.
+void blendLinePair(const LinePair& pair, uint32_t* target, uint32_t factors, PixelOperator op);
+
 } // namespace engine::weighed
