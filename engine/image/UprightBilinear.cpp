@@ -456,6 +456,13 @@ void UprightBilinearSampler::blendRows(
         }
         return;
     }
+    // Plain samples that set their pixels (a kept picture's making) are the sampled rows, the 2x kernel among them.
+    if (op == PixelOperator::Source && factors == 0xffffffff) {
+        for (int y = y0; y < y1; ++y) {
+            sampleRows(y, y + 1, target + std::size_t(y - y0) * targetStride);
+        }
+        return;
+    }
     // Clear samples leave the target as it is but where they replace it: only the pixels that weigh some colour
     // are blended, which spares a soft picture's clear surround.
     const auto blended = [&](std::pair<int, int> coloured) {
