@@ -4,10 +4,10 @@
 // meets it: new memory, the kernel, the copy's texture. BM_TallPhoneCopy is the same backdrop's copy for a
 // 1080 x 1920 window (scale 1.40625) by the upright sampler, against BM_TallPhoneCopyByPixman. BM_ParticleUpscale
 // samples a 32 x 32 soft particle drawn 100 to 220 pixels wide at varying phases, as the dress-up bursts draw them,
-// against BM_ParticleUpscaleByPixman. BM_ParticleOver blends the same particles over an opaque backdrop through an
-// opacity, as the spa's steam draws them, the samples never kept; against BM_ParticleOverByPixman, pixman's bilinear
-// OVER through a solid mask in one pass, and BM_ParticleOverSampledThenPixman, the sampler's samples composited OVER
-// by pixman.
+// against BM_ParticleUpscaleByPixman. BM_ParticleOver/white:<0|1> blends the same particles (coloured, or white as the
+// spa's steam is) over an opaque backdrop through an opacity, as the steam draws them, the samples never kept; against
+// BM_ParticleOverByPixman, pixman's bilinear OVER through a solid mask in one pass, and
+// BM_ParticleOverSampledThenPixman, the sampler's samples composited OVER by pixman.
 #include "bench/support/OpaqueNoise.h"
 #include "engine/image/DoubledPixels.h"
 #include "engine/image/ScaledCopyPixels.h"
@@ -63,8 +63,9 @@ template <By kBy> void copyForTallPhone(benchmark::State& state)
 void BM_TallPhoneCopy(benchmark::State& state) { copyForTallPhone<By::Engine>(state); }
 void BM_TallPhoneCopyByPixman(benchmark::State& state) { copyForTallPhone<By::Pixman>(state); }
 
-// A soft round particle, premultiplied: opaque in the middle, fading to nothing at its rim.
-std::vector<uint32_t> particle(int side)
+// A soft round particle, premultiplied: opaque in the middle, fading to nothing at its rim; coloured, or white as
+// the steam's is.
+std::vector<uint32_t> particle(int side, bool white = false)
 {
     std::vector<uint32_t> pixels(std::size_t(side) * std::size_t(side));
     for (int y = 0; y < side; ++y) {
@@ -72,7 +73,8 @@ std::vector<uint32_t> particle(int side)
             const double dx = x + 0.5 - side / 2.0, dy = y + 0.5 - side / 2.0;
             const double fade = std::clamp(1 - (dx * dx + dy * dy) / (side * side / 4.0), 0.0, 1.0);
             const auto alpha = uint32_t(255 * fade);
-            pixels[std::size_t(y * side + x)] = alpha << 24 | alpha << 16 | (alpha * 3 / 4) << 8 | alpha / 2;
+            pixels[std::size_t(y * side + x)]
+                = white ? alpha * 0x01010101u : alpha << 24 | alpha << 16 | (alpha * 3 / 4) << 8 | alpha / 2;
         }
     }
     return pixels;
@@ -121,7 +123,7 @@ enum class Over { Engine, SampledThenPixman, Pixman };
 template <Over kBy> void blendParticles(benchmark::State& state)
 {
     constexpr int kSide = 32, kLargest = 220;
-    const std::vector<uint32_t> pixels = particle(kSide);
+    const std::vector<uint32_t> pixels = particle(kSide, state.range(0) == 1);
     const std::vector<uint32_t> backdrop = bench::opaqueNoise(kLargest, kLargest);
     std::vector<uint32_t> target = backdrop, samples(std::size_t(kLargest) * kLargest);
     pixman_image_t* source
@@ -207,6 +209,6 @@ BENCHMARK(BM_TallPhoneCopyByPixman)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TallPhoneCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleUpscaleByPixman)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleUpscale)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParticleOverByPixman)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParticleOverSampledThenPixman)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParticleOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleOverByPixman)->ArgName("white")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleOverSampledThenPixman)->ArgName("white")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleOver)->ArgName("white")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -65,6 +65,18 @@ std::pair<int, int> united(std::pair<int, int> a, std::pair<int, int> b)
     return { std::min(a.first, b.first), std::max(a.second, b.second) };
 }
 
+bool isGrey(const PictureView& picture)
+{
+    for (int y = 0; y < picture.height; ++y) {
+        const uint32_t* row = picture.pixels + std::size_t(y) * picture.stride;
+        if (!std::all_of(
+                row, row + picture.width, [](uint32_t pixel) { return pixel == (pixel & 0xff) * 0x01010101u; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Vertical steps below this (in 16.16) blend from weighed lines: at 4/3 and more, a picture row is read by enough
 // target rows to pay for weighing it along the row on its own.
 constexpr int32_t kLinesBelowStep = 3 << 14;
@@ -328,6 +340,11 @@ struct UprightBilinearSampler::Plan {
         std::pair<int, int> coloured { 0, 0 };
     };
     Line lines[2];
+    /// Every pixel of the picture has its four channels equal (white, premultiplied), so its samples have too.
+    bool greyPicture = false;
+    /// The lines hold one lane a target pixel, the alpha, rather than four.
+    bool greyLines = false;
+    std::vector<int16_t> wideLine;
     /// The lower line less the upper one, for the rows `differenceRows`.
     std::vector<int16_t> difference;
     std::pair<int, int> differenceRows { -1, -1 };
@@ -378,8 +395,13 @@ struct UprightBilinearSampler::Plan {
         findColoured();
         // Only where it has colour: the rest is clear.
         const auto [begin, end] = coloured;
-        line.lanes.assign(columns.positions.size() * kChannels, 0);
-        if (begin < end) {
+        const std::size_t count = columns.positions.size();
+        line.lanes.assign(greyLines ? count + weighed::kGreyPadding : count * kChannels, 0);
+        if (begin < end && greyLines) {
+            wideLine.resize(std::size_t(end - begin) * kChannels);
+            weighed::weighAlongRow(row(begin, end), wideLine.data());
+            weighed::keepAlphaLanes(wideLine.data(), end - begin, line.lanes.data() + begin);
+        } else if (begin < end) {
             weighed::weighAlongRow(row(begin, end), line.lanes.data() + std::size_t(begin) * kChannels);
         }
         line.coloured = coloured;
@@ -423,7 +445,12 @@ void UprightBilinearSampler::plan(const PictureView& picture, const UprightMappi
         plan_->columns.plan(mapping.stepX, mapping.originX, x0_, x1_, picture.width);
         plan_->weighed.resize((plan_->columns.firsts.size() + 3) / 4 * 4 * kPairLanes);
     }
+    // Looked for only where the picture is stretched both ways, so it has fewer pixels than the target.
+    plan_->greyPicture
+        = hasPixels() && blendsFromLines() && std::abs(int64_t(mapping.stepX)) < 65536 && isGrey(picture);
 }
+
+bool UprightBilinearSampler::blendsFromLines() const { return std::abs(int64_t(mapping_.stepY)) < kLinesBelowStep; }
 
 bool UprightBilinearSampler::hasPixels() const { return picture_.pixels && picture_.width > 0 && picture_.height > 0; }
 
@@ -470,7 +497,15 @@ void UprightBilinearSampler::blendRows(
     };
     // Stretched down the picture, target rows read the same two picture rows several times over: each picture row is
     // weighed along the target's columns once, and a target row only weighs its two lines.
-    if (std::abs(int64_t(mapping_.stepY)) < kLinesBelowStep) {
+    if (blendsFromLines()) {
+        // A grey picture's samples under one factor in all four bytes are grey too: one lane a pixel serves.
+        const bool grey = plan_->greyPicture && factors == (factors & 0xff) * 0x01010101u;
+        if (grey != plan_->greyLines) {
+            plan_->greyLines = grey;
+            plan_->lines[0].row = plan_->lines[1].row = -1;
+            plan_->differenceRows = { -1, -1 };
+        }
+        const int lanes = grey ? 1 : kChannels;
         for (int y = y0; y < y1 && width > 0; ++y) {
             const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
             const int top = clampedIndex(rows.first, picture_.height);
@@ -481,10 +516,15 @@ void UprightBilinearSampler::blendRows(
             const auto [begin, end] = blended(united(upper.coloured, lower.coloured));
             if (begin < end) {
                 const bool fromTop = rows.weight < kWeightOne / 2;
-                const weighed::LinePair pair { (fromTop ? upper : lower).lanes.data() + begin * kChannels,
-                    difference.data() + begin * kChannels,
+                const weighed::LinePair pair { (fromTop ? upper : lower).lanes.data() + begin * lanes,
+                    difference.data() + begin * lanes,
                     int16_t(fromTop ? rows.weight * 512 : -(kWeightOne - rows.weight) * 512), end - begin };
-                blendLinePair(pair, target + std::size_t(y - y0) * targetStride + begin, factors, op);
+                uint32_t* run = target + std::size_t(y - y0) * targetStride + begin;
+                if (grey) {
+                    weighed::blendGreyLinePair(pair, run, factors, op);
+                } else {
+                    blendLinePair(pair, run, factors, op);
+                }
             }
         }
         return;

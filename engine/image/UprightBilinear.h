@@ -50,6 +50,8 @@ private:
     bool hasPixels() const;
     /// Weighs the picture's row pair that target row `y` reads, unless it is weighed already.
     void weighRowsOf(int y);
+    /// Blends from picture rows weighed along the target's columns, rather than from weighed row pairs.
+    bool blendsFromLines() const;
 
     PictureView picture_;
     UprightMapping mapping_;

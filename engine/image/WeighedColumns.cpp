@@ -121,6 +121,89 @@ void weighAlongRow(const WeighedRow& row, int16_t* lines)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(lines + i * kChannels), _mm_packs_epi32(sample, sample));
     }
 }
+namespace {
+
+// Eight grey pixels' samples, one 16-bit lane each, times the opacity, as bytes in the low half.
+__m128i greyBytes(const LineSamples& samples, int at, bool scales, __m128i opacity)
+{
+    __m128i sampled = samples.of(load(samples.pair.base + at), load(samples.pair.difference + at));
+    if (scales) {
+        sampled = multiplyByteLanes(sampled, opacity);
+    }
+    return _mm_packus_epi16(sampled, sampled);
+}
+
+template <PixelOperator kOp> void blendGreyAll(const LineSamples samples, uint32_t* target, uint32_t opacity)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opacityLanes = _mm_set1_epi16(int16_t(opacity & 0xff));
+    const bool scales = (opacity & 0xff) != 0xff;
+    // Four pixels, each its sample in all four bytes, onto the four beneath.
+    const auto blendFour = [&](__m128i sampled, __m128i* at) {
+        if constexpr (kOp == PixelOperator::Source) {
+            _mm_storeu_si128(at, sampled);
+            return;
+        }
+        __m128i beneath = _mm_loadu_si128(at);
+        if constexpr (kOp == PixelOperator::Over) {
+            const __m128i left = _mm_xor_si128(sampled, _mm_set1_epi8(-1));
+            beneath
+                = _mm_packus_epi16(multiplyByteLanes(_mm_unpacklo_epi8(beneath, zero), _mm_unpacklo_epi8(left, zero)),
+                    multiplyByteLanes(_mm_unpackhi_epi8(beneath, zero), _mm_unpackhi_epi8(left, zero)));
+        }
+        _mm_storeu_si128(at, _mm_adds_epu8(beneath, sampled));
+    };
+    const int count = samples.pair.count;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i bytes = greyBytes(samples, i, scales, opacityLanes);
+        const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
+        blendFour(_mm_unpacklo_epi16(doubled, doubled), reinterpret_cast<__m128i*>(target + i));
+        blendFour(_mm_unpackhi_epi16(doubled, doubled), reinterpret_cast<__m128i*>(target + i + 4));
+    }
+    if (i < count) {
+        // The last few from the padded lanes, blended in a copy of the pixels beneath.
+        uint32_t beneath[8];
+        std::copy(target + i, target + count, beneath);
+        const __m128i bytes = greyBytes(samples, i, scales, opacityLanes);
+        const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
+        blendFour(_mm_unpacklo_epi16(doubled, doubled), reinterpret_cast<__m128i*>(beneath));
+        blendFour(_mm_unpackhi_epi16(doubled, doubled), reinterpret_cast<__m128i*>(beneath + 4));
+        std::copy(beneath, beneath + (count - i), target + i);
+    }
+}
+
+} // namespace
+
+void keepAlphaLanes(const int16_t* lanes, int count, int16_t* alpha)
+{
+    int i = 0;
+    // Each pixel's alpha is the high half of its second 32-bit lane.
+    const auto fourAlphas = [&](int at) {
+        const __m128i halves = _mm_packs_epi32(
+            _mm_srai_epi32(load(lanes + at * kChannels), 16), _mm_srai_epi32(load(lanes + (at + 2) * kChannels), 16));
+        return _mm_srai_epi32(halves, 16);
+    };
+    for (; i + 8 <= count; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(alpha + i), _mm_packs_epi32(fourAlphas(i), fourAlphas(i + 4)));
+    }
+    for (; i < count; ++i) {
+        alpha[i] = lanes[i * kChannels + 3];
+    }
+}
+
+void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op)
+{
+    const LineSamples samples { pair };
+    switch (op) {
+    case PixelOperator::Over:
+        return blendGreyAll<PixelOperator::Over>(samples, target, opacity);
+    case PixelOperator::Add:
+        return blendGreyAll<PixelOperator::Add>(samples, target, opacity);
+    case PixelOperator::Source:
+        return blendGreyAll<PixelOperator::Source>(samples, target, opacity);
+    }
+}
 #elif defined(__ARM_NEON) && defined(__aarch64__)
 namespace {
 
@@ -228,6 +311,77 @@ void weighAlongRow(const WeighedRow& row, int16_t* lines)
         vst1_s16(lines + i * kChannels, vreinterpret_s16_u16(vshrn_n_u32(pairSum(row, i), kWeightBits)));
     }
 }
+namespace {
+
+template <PixelOperator kOp> void blendGreyAll(const LineSamples samples, uint32_t* target, uint32_t opacity)
+{
+    const uint16x8_t opacityLanes = vdupq_n_u16(uint16_t(opacity & 0xff));
+    const bool scales = (opacity & 0xff) != 0xff;
+    // Each of four pixels' sample byte into all four of its bytes.
+    const uint8x16_t firstFour = { 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3 };
+    const uint8x16_t nextFour = vaddq_u8(firstFour, vdupq_n_u8(4));
+    const auto bytesAt = [&](int at) {
+        uint16x8_t sampled = samples.of(vld1q_s16(samples.pair.base + at), vld1q_s16(samples.pair.difference + at));
+        if (scales) {
+            sampled = multiplyLanes(sampled, opacityLanes);
+        }
+        const uint8x8_t bytes = vmovn_u16(sampled);
+        return vcombine_u8(bytes, bytes);
+    };
+    const auto blendFour = [&](uint8x16_t sampled, uint32_t* at) {
+        if constexpr (kOp == PixelOperator::Source) {
+            vst1q_u32(at, vreinterpretq_u32_u8(sampled));
+            return;
+        }
+        uint8x16_t beneath = vreinterpretq_u8_u32(vld1q_u32(at));
+        if constexpr (kOp == PixelOperator::Over) {
+            beneath = multiplyBytes16(beneath, vmvnq_u8(sampled));
+        }
+        vst1q_u32(at, vreinterpretq_u32_u8(vqaddq_u8(beneath, sampled)));
+    };
+    const int count = samples.pair.count;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint8x16_t bytes = bytesAt(i);
+        blendFour(vqtbl1q_u8(bytes, firstFour), target + i);
+        blendFour(vqtbl1q_u8(bytes, nextFour), target + i + 4);
+    }
+    if (i < count) {
+        // The last few from the padded lanes, blended in a copy of the pixels beneath.
+        uint32_t beneath[8];
+        std::copy(target + i, target + count, beneath);
+        const uint8x16_t bytes = bytesAt(i);
+        blendFour(vqtbl1q_u8(bytes, firstFour), beneath);
+        blendFour(vqtbl1q_u8(bytes, nextFour), beneath + 4);
+        std::copy(beneath, beneath + (count - i), target + i);
+    }
+}
+
+} // namespace
+
+void keepAlphaLanes(const int16_t* lanes, int count, int16_t* alpha)
+{
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        vst1q_s16(alpha + i, vld4q_s16(lanes + i * kChannels).val[3]);
+    }
+    for (; i < count; ++i) {
+        alpha[i] = lanes[i * kChannels + 3];
+    }
+}
+
+void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op)
+{
+    const LineSamples samples { pair };
+    switch (op) {
+    case PixelOperator::Over:
+        return blendGreyAll<PixelOperator::Over>(samples, target, opacity);
+    case PixelOperator::Add:
+        return blendGreyAll<PixelOperator::Add>(samples, target, opacity);
+    case PixelOperator::Source:
+        return blendGreyAll<PixelOperator::Source>(samples, target, opacity);
+    }
+}
 #else
 namespace {
 
@@ -307,7 +461,30 @@ void blendInRuns(int count, uint32_t* target, uint32_t factors, PixelOperator op
     }
 }
 
+// A line pair's sample of lane `at`, one channel.
+uint32_t lineSample(const LinePair& pair, int at)
+{
+    const int share = (int32_t(pair.difference[at]) * pair.multiplier) >> 16;
+    return uint32_t(pair.base[at] + share) >> kWeightBits;
+}
+
 } // namespace
+
+void keepAlphaLanes(const int16_t* lanes, int count, int16_t* alpha)
+{
+    for (int i = 0; i < count; ++i) {
+        alpha[i] = lanes[i * kChannels + 3];
+    }
+}
+
+void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op)
+{
+    blendInRuns(pair.count, target, opacity, op, [&](int done, int run, uint32_t* samples) {
+        for (int i = 0; i < run; ++i) {
+            samples[i] = lineSample(pair, done + i) * 0x01010101u;
+        }
+    });
+}
 
 void blendRow(const WeighedRow& row, uint32_t* target, uint32_t factors, PixelOperator op)
 {
@@ -322,9 +499,7 @@ void blendLinePair(const LinePair& pair, uint32_t* target, uint32_t factors, Pix
         for (int i = 0; i < run; ++i) {
             uint32_t word = 0;
             for (int channel = 0; channel < kChannels; ++channel) {
-                const int at = (done + i) * kChannels + channel;
-                const int share = (int32_t(pair.difference[at]) * pair.multiplier) >> 16;
-                word |= uint32_t((pair.base[at] + share) >> kWeightBits) << (8 * channel);
+                word |= lineSample(pair, (done + i) * kChannels + channel) << (8 * channel);
             }
             samples[i] = word;
         }

@@ -62,6 +62,16 @@ struct LinePair {
 /// `lanes` lanes of `lower` less `upper`.
 void subtractLines(const int16_t* lower, const int16_t* upper, int lanes, int16_t* difference);
 
+/// Grey lines (pictures whose four channels are equal in every pixel) keep one lane a pixel: the weighed line's
+/// alpha lanes of `count` pixels. Grey lines are read eight lanes at a time, so they have room for kGreyPadding
+/// lanes past their end.
+void keepAlphaLanes(const int16_t* lanes, int count, int16_t* alpha);
+constexpr int kGreyPadding = 8;
+
+/// A grey line pair's samples (one lane a pixel) put onto `target` as blendFactored puts them with `opacity` in all
+/// four bytes of its factors and `op`.
+void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op);
+
 /// The line pair's samples put onto `target` as blendFactored puts them with `factors` and `op`.
 void blendLinePair(const LinePair& pair, uint32_t* target, uint32_t factors, PixelOperator op);
 

@@ -18,6 +18,9 @@ enum class Picture {
     /// Clear round its middle and along a few whole rows and columns, as a soft particle is: the blending skips what
     /// it finds clear.
     SoftEdged,
+    /// White, each pixel's four channels equal, as the steam's puff is: blended one lane a pixel.
+    White,
+    WhiteSoftEdged,
 };
 
 struct StepCase {
@@ -37,11 +40,12 @@ std::vector<uint8_t> pictureOf(Picture picture, int width, int height, std::mt19
         for (int x = 0; x < width; ++x) {
             uint8_t* pixel = rgba.data() + (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
             const double dx = (x + 0.5) / width - 0.5, dy = (y + 0.5) / height - 0.5;
-            const bool clear = picture == Picture::SoftEdged
-                && (dx * dx + dy * dy > 0.16 || y % 11 == 5 || x % 13 == 7 || x % 13 == 8);
+            const bool softEdged = picture == Picture::SoftEdged || picture == Picture::WhiteSoftEdged;
+            const bool white = picture == Picture::White || picture == Picture::WhiteSoftEdged;
+            const bool clear = softEdged && (dx * dx + dy * dy > 0.16 || y % 11 == 5 || x % 13 == 7 || x % 13 == 8);
             pixel[3] = clear ? 0 : picture == Picture::Opaque || random() % 3 == 0 ? 255 : uint8_t(random() % 256);
             for (int channel = 0; channel < 3; ++channel) {
-                pixel[channel] = uint8_t(random());
+                pixel[channel] = white ? 255 : uint8_t(random());
             }
         }
     }
@@ -122,7 +126,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, UprightSteps,
         StepCase { "OverSoftEdged", BlendMode::Normal, 255, Color3B::white(), false, Picture::SoftEdged },
         StepCase { "OverSoftEdgedHalf", BlendMode::Normal, 128, Color3B::white(), false, Picture::SoftEdged },
         StepCase { "AddedSoftEdgedHalf", BlendMode::Additive, 128, Color3B::white(), false, Picture::SoftEdged },
-        StepCase { "SetsSoftEdged", BlendMode::Normal, 255, Color3B::white(), true, Picture::SoftEdged }),
+        StepCase { "SetsSoftEdged", BlendMode::Normal, 255, Color3B::white(), true, Picture::SoftEdged },
+        StepCase { "OverWhite", BlendMode::Normal, 255, Color3B::white(), false, Picture::White },
+        StepCase { "OverWhiteHalf", BlendMode::Normal, 128, Color3B::white(), false, Picture::White },
+        StepCase { "OverWhiteSoftEdgedBarely", BlendMode::Normal, 1, Color3B::white(), false, Picture::WhiteSoftEdged },
+        StepCase {
+            "OverWhiteSoftEdgedFaded", BlendMode::Normal, 141, Color3B::white(), false, Picture::WhiteSoftEdged },
+        StepCase {
+            "AddedWhiteSoftEdgedFaded", BlendMode::Additive, 141, Color3B::white(), false, Picture::WhiteSoftEdged },
+        StepCase { "AddedWhiteTinted", BlendMode::Additive, 200, { 40, 255, 160 }, false, Picture::White },
+        StepCase { "SetsWhiteSoftEdged", BlendMode::Normal, 255, Color3B::white(), true, Picture::WhiteSoftEdged }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
