@@ -77,9 +77,9 @@ bool isGrey(const PictureView& picture)
     return true;
 }
 
-// Vertical steps below this (in 16.16) blend from weighed lines: at 4/3 and more, a picture row is read by enough
-// target rows to pay for weighing it along the row on its own.
-constexpr int32_t kLinesBelowStep = 3 << 14;
+// Vertical steps below this (in 16.16) blend from weighed lines: stretched more than twice, a picture row is read by
+// enough target rows to pay for weighing it along the row on its own.
+constexpr int32_t kLinesBelowStep = 1 << 15;
 
 /// The tap pairs one target row span reads and how each target pixel weighs them.
 struct ColumnPlan {

@@ -157,6 +157,10 @@ template <PixelOperator kOp> void blendGreyAll(const LineSamples samples, uint32
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m128i bytes = greyBytes(samples, i, scales, opacityLanes);
+        // Faded to nothing (a dying puff's rim): the pixels beneath stay as they are.
+        if (kOp != PixelOperator::Source && _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero)) == 0xffff) {
+            continue;
+        }
         const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
         blendFour(_mm_unpacklo_epi16(doubled, doubled), reinterpret_cast<__m128i*>(target + i));
         blendFour(_mm_unpackhi_epi16(doubled, doubled), reinterpret_cast<__m128i*>(target + i + 4));
@@ -343,6 +347,10 @@ template <PixelOperator kOp> void blendGreyAll(const LineSamples samples, uint32
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const uint8x16_t bytes = bytesAt(i);
+        // Faded to nothing (a dying puff's rim): the pixels beneath stay as they are.
+        if (kOp != PixelOperator::Source && vmaxvq_u8(bytes) == 0) {
+            continue;
+        }
         blendFour(vqtbl1q_u8(bytes, firstFour), target + i);
         blendFour(vqtbl1q_u8(bytes, nextFour), target + i + 4);
     }

@@ -83,7 +83,8 @@ TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
         op.width = 1 + int(random() % uint32_t(40 - op.left));
         op.height = 1 + int(random() % uint32_t(30 - op.top));
         const auto step = [&] {
-            const auto fixed = int32_t(random() % 200000) + 4000;
+            // Half of them stretched more than twice, as particles are.
+            const auto fixed = int32_t(random() % (random() % 2 == 0 ? 28000 : 200000)) + 4000;
             return random() % 3 == 0 ? -fixed : fixed;
         };
         op.fixed[0][0] = step();
