@@ -340,11 +340,12 @@ struct UprightBilinearSampler::Plan {
         std::pair<int, int> coloured { 0, 0 };
     };
     Line lines[2];
+    /// A grey line's four lanes a pixel, before its alpha lanes are kept.
+    std::vector<int16_t> wideLine;
     /// Every pixel of the picture has its four channels equal (white, premultiplied), so its samples have too.
     bool greyPicture = false;
     /// The lines hold one lane a target pixel, the alpha, rather than four.
     bool greyLines = false;
-    std::vector<int16_t> wideLine;
     /// The lower line less the upper one, for the rows `differenceRows`.
     std::vector<int16_t> difference;
     std::pair<int, int> differenceRows { -1, -1 };
@@ -379,7 +380,7 @@ struct UprightBilinearSampler::Plan {
         coloured = { std::min(firstBegin, lastBegin), std::max(firstEnd, lastEnd) };
     }
 
-    /// Picture row `row` weighed along the planned columns, weighed into the line that does not hold row `keep`.
+    /// Picture row `pictureRow` weighed along the planned columns, weighed into the line that does not hold row `keep`.
     const Line& lineOf(const PictureView& picture, int pictureRow, int keep)
     {
         for (const Line& line : lines) {
@@ -490,52 +491,65 @@ void UprightBilinearSampler::blendRows(
         }
         return;
     }
-    // Clear samples leave the target as it is but where they replace it: only the pixels that weigh some colour
-    // are blended, which spares a soft picture's clear surround.
-    const auto blended = [&](std::pair<int, int> coloured) {
-        return op == PixelOperator::Source ? std::pair { 0, width } : coloured;
-    };
-    // Stretched down the picture, target rows read the same two picture rows several times over: each picture row is
-    // weighed along the target's columns once, and a target row only weighs its two lines.
+    // Nothing to put over or add: the target stays as it is.
+    if (factors == 0 && op != PixelOperator::Source) {
+        return;
+    }
     if (blendsFromLines()) {
-        // A grey picture's samples under one factor in all four bytes are grey too: one lane a pixel serves.
-        const bool grey = plan_->greyPicture && factors == (factors & 0xff) * 0x01010101u;
-        if (grey != plan_->greyLines) {
-            plan_->greyLines = grey;
-            plan_->lines[0].row = plan_->lines[1].row = -1;
-            plan_->differenceRows = { -1, -1 };
-        }
-        const int lanes = grey ? 1 : kChannels;
-        for (int y = y0; y < y1 && width > 0; ++y) {
-            const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
-            const int top = clampedIndex(rows.first, picture_.height);
-            const int bottom = clampedIndex(rows.first + 1, picture_.height);
-            const Plan::Line& upper = plan_->lineOf(picture_, top, bottom);
-            const Plan::Line& lower = plan_->lineOf(picture_, bottom, top);
-            const std::vector<int16_t>& difference = plan_->differenceOf(upper, lower);
-            const auto [begin, end] = blended(united(upper.coloured, lower.coloured));
-            if (begin < end) {
-                const bool fromTop = rows.weight < kWeightOne / 2;
-                const weighed::LinePair pair { (fromTop ? upper : lower).lanes.data() + begin * lanes,
-                    difference.data() + begin * lanes,
-                    int16_t(fromTop ? rows.weight * 512 : -(kWeightOne - rows.weight) * 512), end - begin };
-                uint32_t* run = target + std::size_t(y - y0) * targetStride + begin;
-                if (grey) {
-                    weighed::blendGreyLinePair(pair, run, factors, op);
-                } else {
-                    blendLinePair(pair, run, factors, op);
-                }
-            }
-        }
+        blendRowsFromLines(y0, y1, target, targetStride, factors, op);
         return;
     }
     for (int y = y0; y < y1 && width > 0; ++y) {
         weighRowsOf(y);
-        const auto [begin, end] = blended(plan_->coloured);
+        const auto [begin, end] = blendedPart(plan_->coloured, op);
         if (begin < end) {
             blendRow(plan_->row(begin, end), target + std::size_t(y - y0) * targetStride + begin, factors, op);
         }
     }
+}
+
+// Stretched down the picture, target rows read the same two picture rows several times over: each picture row is
+// weighed along the target's columns once, and a target row only weighs its two lines.
+void UprightBilinearSampler::blendRowsFromLines(
+    int y0, int y1, uint32_t* target, std::size_t targetStride, uint32_t factors, PixelOperator op)
+{
+    // A grey picture's samples under one factor in all four bytes are grey too: one lane a pixel serves.
+    const bool grey = plan_->greyPicture && factors == (factors & 0xff) * 0x01010101u;
+    if (grey != plan_->greyLines) {
+        plan_->greyLines = grey;
+        plan_->lines[0].row = plan_->lines[1].row = -1;
+        plan_->differenceRows = { -1, -1 };
+    }
+    const int lanes = grey ? 1 : kChannels;
+    for (int y = y0; y < y1 && x1_ > x0_; ++y) {
+        const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
+        const int top = clampedIndex(rows.first, picture_.height);
+        const int bottom = clampedIndex(rows.first + 1, picture_.height);
+        const Plan::Line& upper = plan_->lineOf(picture_, top, bottom);
+        const Plan::Line& lower = plan_->lineOf(picture_, bottom, top);
+        const std::vector<int16_t>& difference = plan_->differenceOf(upper, lower);
+        const auto [begin, end] = blendedPart(united(upper.coloured, lower.coloured), op);
+        if (begin >= end) {
+            continue;
+        }
+        const bool fromTop = rows.weight < kWeightOne / 2;
+        const weighed::LinePair pair { (fromTop ? upper : lower).lanes.data() + begin * lanes,
+            difference.data() + begin * lanes, int16_t(fromTop ? rows.weight * 512 : -(kWeightOne - rows.weight) * 512),
+            end - begin };
+        uint32_t* run = target + std::size_t(y - y0) * targetStride + begin;
+        if (grey) {
+            weighed::blendGreyLinePair(pair, run, factors, op);
+        } else {
+            blendLinePair(pair, run, factors, op);
+        }
+    }
+}
+
+// Clear samples leave the target as it is but where they replace it: only the pixels that weigh some colour are
+// blended, which spares a soft picture's clear surround.
+std::pair<int, int> UprightBilinearSampler::blendedPart(std::pair<int, int> coloured, PixelOperator op) const
+{
+    return op == PixelOperator::Source ? std::pair { 0, x1_ - x0_ } : coloured;
 }
 
 void UprightBilinearSampler::weighRowsOf(int y)

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -52,6 +53,9 @@ private:
     void weighRowsOf(int y);
     /// Blends from picture rows weighed along the target's columns, rather than from weighed row pairs.
     bool blendsFromLines() const;
+    void blendRowsFromLines(
+        int y0, int y1, uint32_t* target, std::size_t targetStride, uint32_t factors, PixelOperator op);
+    std::pair<int, int> blendedPart(std::pair<int, int> coloured, PixelOperator op) const;
 
     PictureView picture_;
     UprightMapping mapping_;
