@@ -77,16 +77,6 @@ bool isGrey(const PictureView& picture)
     return true;
 }
 
-// The next target row's memory asked for while a row is blended: each row starts a fresh stretch of the frame, which
-// the processor does not foresee.
-void prefetchRow(const uint32_t* row, int width)
-{
-    constexpr int kPixelsALine = 16;
-    for (int x = 0; x < width; x += kPixelsALine) {
-        __builtin_prefetch(row + x, 1);
-    }
-}
-
 // Vertical steps below this (in 16.16) blend from weighed lines: stretched more than twice, a picture row is read by
 // enough target rows to pay for weighing it along the row on its own.
 constexpr int32_t kLinesBelowStep = 1 << 15;
@@ -510,9 +500,6 @@ void UprightBilinearSampler::blendRows(
         return;
     }
     for (int y = y0; y < y1 && width > 0; ++y) {
-        if (y + 1 < y1) {
-            prefetchRow(target + std::size_t(y + 1 - y0) * targetStride, width);
-        }
         weighRowsOf(y);
         const auto [begin, end] = blendedPart(plan_->coloured, op);
         if (begin < end) {
@@ -535,9 +522,6 @@ void UprightBilinearSampler::blendRowsFromLines(
     }
     const int lanes = grey ? 1 : kChannels;
     for (int y = y0; y < y1 && x1_ > x0_; ++y) {
-        if (y + 1 < y1) {
-            prefetchRow(target + std::size_t(y + 1 - y0) * targetStride, x1_ - x0_);
-        }
         const Tap rows = tapAt(mapping_.stepY, mapping_.originY, y, picture_.height);
         const int top = clampedIndex(rows.first, picture_.height);
         const int bottom = clampedIndex(rows.first + 1, picture_.height);
