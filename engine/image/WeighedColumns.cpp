@@ -167,7 +167,7 @@ template <PixelOperator kOp> void blendGreyAll(const LineSamples samples, uint32
     }
     if (i < count) {
         // The last few from the padded lanes, blended in a copy of the pixels beneath.
-        uint32_t beneath[8];
+        uint32_t beneath[8] = {};
         std::copy(target + i, target + count, beneath);
         const __m128i bytes = greyBytes(samples, i, scales, opacityLanes);
         const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
@@ -356,7 +356,7 @@ template <PixelOperator kOp> void blendGreyAll(const LineSamples samples, uint32
     }
     if (i < count) {
         // The last few from the padded lanes, blended in a copy of the pixels beneath.
-        uint32_t beneath[8];
+        uint32_t beneath[8] = {};
         std::copy(target + i, target + count, beneath);
         const uint8x16_t bytes = bytesAt(i);
         blendFour(vqtbl1q_u8(bytes, firstFour), beneath);
