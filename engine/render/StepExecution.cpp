@@ -188,13 +188,17 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
         if (samplesUpright(op) && target.samples && drawSampledFirst(op, pixels, into, targetX, targetY)) {
             return;
         }
-        PixmanImage source { viewOf(sourceOf(op), op.left, op.top, op.width, op.height) };
-        // Out of memory for a tinted copy or the view: the step is left undone.
-        if (!source.image) {
+        pixman_image_t* whole = sourceOf(op);
+        // Out of memory for a tinted copy or, below, the view: the step is left undone.
+        if (!whole) {
             return;
         }
         if (op.turned && op.kind == DrawOp::Kind::Bilinear && target.samples
-            && drawTurnedStep(op, source.image, pixels, into, targetX, targetY, *target.samples)) {
+            && drawTurnedStep(op, whole, pixels, into, targetX, targetY, *target.samples)) {
+            return;
+        }
+        PixmanImage source { viewOf(whole, op.left, op.top, op.width, op.height) };
+        if (!source.image) {
             return;
         }
         pixman_image_set_transform(source.image, &fixed);

@@ -15,7 +15,7 @@ constexpr int kPixelsALine = 16;
 
 } // namespace
 
-bool drawTurnedStep(const DrawOp& op, pixman_image_t* view, const PixelBox& pixels, pixman_image_t* into, int targetX,
+bool drawTurnedStep(const DrawOp& op, pixman_image_t* whole, const PixelBox& pixels, pixman_image_t* into, int targetX,
     int targetY, std::vector<uint32_t>& samples)
 {
     if (pixman_image_get_format(into) != PIXMAN_a8r8g8b8) {
@@ -25,8 +25,9 @@ bool drawTurnedStep(const DrawOp& op, pixman_image_t* view, const PixelBox& pixe
     const PixelOperator pixelOp = op.replaces ? PixelOperator::Source
         : op.blend == BlendMode::Additive     ? PixelOperator::Add
                                               : PixelOperator::Over;
-    const PaddedPicture picture { pixman_image_get_data(view), pixman_image_get_width(view),
-        pixman_image_get_height(view), std::size_t(pixman_image_get_stride(view)) / sizeof(uint32_t) };
+    const std::size_t stride = std::size_t(pixman_image_get_stride(whole)) / sizeof(uint32_t);
+    const PaddedPicture picture { pixman_image_get_data(whole) + std::size_t(op.top) * stride + std::size_t(op.left),
+        op.width, op.height, stride };
     auto* targetRows = reinterpret_cast<uint8_t*>(pixman_image_get_data(into));
     const int targetStride = pixman_image_get_stride(into);
     const auto targetRun = [&](int y, int column) {
