@@ -138,14 +138,6 @@ bool samplesUpright(const DrawOp& op)
     return op.kind == DrawOp::Kind::Bilinear && !op.turned && op.fixed[0][1] == 0 && op.fixed[1][0] == 0;
 }
 
-PixelOperator pixelOperatorOf(const DrawOp& op)
-{
-    if (op.replaces) {
-        return PixelOperator::Source;
-    }
-    return op.blend == BlendMode::Additive ? PixelOperator::Add : PixelOperator::Over;
-}
-
 // Draws an upright step's part `pixels` at (targetX, targetY) of `into`: sampled by the engine's own sampler and
 // blended with the step's operator and solid mask as the samples are made, which gives what pixman's one pass gives.
 // False where it cannot: a target of another format, or the part not inside it.

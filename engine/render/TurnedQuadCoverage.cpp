@@ -58,6 +58,14 @@ uint32_t coverageWord(const DrawOp& op, bool byChannel)
         | multiplyBytes(op.tint.g, op.opacity) << 8 | multiplyBytes(op.tint.b, op.opacity);
 }
 
+PixelOperator pixelOperatorOf(const DrawOp& op)
+{
+    if (op.replaces) {
+        return PixelOperator::Source;
+    }
+    return op.blend == BlendMode::Additive ? PixelOperator::Add : PixelOperator::Over;
+}
+
 pixman_image_t* coverageOf(const DrawOp& op, const PixelBox& pixels, bool byChannel, std::vector<uint32_t>& memory)
 {
     // One mask rather than a draw per row: pixman's setup for each draw costs far more than a short row's pixels.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/PixelBox.h"
+#include "engine/image/FactoredBlend.h"
 #include "engine/render/DrawOp.h"
 
 #include <cstdint>
@@ -19,6 +20,9 @@ std::pair<int, int> coveredColumns(const DrawOp& op, int y, int x0, int x1);
 /// The mask's value where the quad covers, as a premultiplied ARGB32 word: the opacity in every byte, or by
 /// channel the opacity and the tint times it.
 uint32_t coverageWord(const DrawOp& op, bool byChannel);
+
+/// The step's operator as the engine's own blending kernels apply it.
+PixelOperator pixelOperatorOf(const DrawOp& op);
 
 /// The mask of a turned step over `pixels`: its opacity where its quad covers a pixel's centre, nothing elsewhere;
 /// `byChannel` gives a component-alpha mask carrying the step's tint too. Its pixels live in `memory` until the next

@@ -22,9 +22,7 @@ bool drawTurnedStep(const DrawOp& op, pixman_image_t* whole, const PixelBox& pix
         return false;
     }
     const uint32_t factors = coverageWord(op, op.tintsByMask());
-    const PixelOperator pixelOp = op.replaces ? PixelOperator::Source
-        : op.blend == BlendMode::Additive     ? PixelOperator::Add
-                                              : PixelOperator::Over;
+    const PixelOperator pixelOp = pixelOperatorOf(op);
     const std::size_t stride = std::size_t(pixman_image_get_stride(whole)) / sizeof(uint32_t);
     const PaddedPicture picture { pixman_image_get_data(whole) + std::size_t(op.top) * stride + std::size_t(op.left),
         op.width, op.height, stride };
