@@ -195,19 +195,6 @@ void keepAlphaLanes(const int16_t* lanes, int count, int16_t* alpha)
         alpha[i] = lanes[i * kChannels + 3];
     }
 }
-
-void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op)
-{
-    const LineSamples samples { pair };
-    switch (op) {
-    case PixelOperator::Over:
-        return blendGreyAll<PixelOperator::Over>(samples, target, opacity);
-    case PixelOperator::Add:
-        return blendGreyAll<PixelOperator::Add>(samples, target, opacity);
-    case PixelOperator::Source:
-        return blendGreyAll<PixelOperator::Source>(samples, target, opacity);
-    }
-}
 #elif defined(__ARM_NEON) && defined(__aarch64__)
 namespace {
 
@@ -378,18 +365,6 @@ void keepAlphaLanes(const int16_t* lanes, int count, int16_t* alpha)
     }
 }
 
-void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op)
-{
-    const LineSamples samples { pair };
-    switch (op) {
-    case PixelOperator::Over:
-        return blendGreyAll<PixelOperator::Over>(samples, target, opacity);
-    case PixelOperator::Add:
-        return blendGreyAll<PixelOperator::Add>(samples, target, opacity);
-    case PixelOperator::Source:
-        return blendGreyAll<PixelOperator::Source>(samples, target, opacity);
-    }
-}
 #else
 namespace {
 
@@ -443,6 +418,19 @@ template <typename Samples>
 }
 
 } // namespace
+
+void blendGreyLinePair(const LinePair& pair, uint32_t* target, uint32_t opacity, PixelOperator op)
+{
+    const LineSamples samples { pair };
+    switch (op) {
+    case PixelOperator::Over:
+        return blendGreyAll<PixelOperator::Over>(samples, target, opacity);
+    case PixelOperator::Add:
+        return blendGreyAll<PixelOperator::Add>(samples, target, opacity);
+    case PixelOperator::Source:
+        return blendGreyAll<PixelOperator::Source>(samples, target, opacity);
+    }
+}
 
 void blendRow(const WeighedRow& row, uint32_t* target, uint32_t factors, PixelOperator op)
 {
