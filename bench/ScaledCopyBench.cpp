@@ -80,6 +80,16 @@ std::vector<uint32_t> particle(int side, bool white = false)
     return pixels;
 }
 
+// The same 16.16 step and phase both ways, as the engine's sampler is given them.
+void mapEvenly(pixman_image_t* source, int32_t step, int32_t phase)
+{
+    pixman_transform transform;
+    pixman_transform_init_identity(&transform);
+    transform.matrix[0][0] = transform.matrix[1][1] = step;
+    transform.matrix[0][2] = transform.matrix[1][2] = phase;
+    pixman_image_set_transform(source, &transform);
+}
+
 template <By kBy> void upscaleParticles(benchmark::State& state)
 {
     constexpr int kSide = 32;
@@ -99,11 +109,7 @@ template <By kBy> void upscaleParticles(benchmark::State& state)
                 engine::sampleUprightBilinear(
                     { pixels.data(), kSide, kSide, kSide }, { step, phase, step, phase }, box, samples.data());
             } else {
-                pixman_transform transform;
-                pixman_transform_init_identity(&transform);
-                transform.matrix[0][0] = transform.matrix[1][1] = step;
-                transform.matrix[0][2] = transform.matrix[1][2] = phase;
-                pixman_image_set_transform(source, &transform);
+                mapEvenly(source, step, phase);
                 pixman_image_t* target
                     = pixman_image_create_bits(PIXMAN_a8r8g8b8, size, size, samples.data(), size * 4);
                 pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, size, size);
@@ -151,11 +157,7 @@ template <Over kBy> void blendParticles(benchmark::State& state)
                 pixman_image_composite32(PIXMAN_OP_OVER, sampled, mask, into, 0, 0, 0, 0, 0, 0, size, size);
                 pixman_image_unref(sampled);
             } else {
-                pixman_transform transform;
-                pixman_transform_init_identity(&transform);
-                transform.matrix[0][0] = transform.matrix[1][1] = step;
-                transform.matrix[0][2] = transform.matrix[1][2] = phase;
-                pixman_image_set_transform(source, &transform);
+                mapEvenly(source, step, phase);
                 pixman_image_composite32(PIXMAN_OP_OVER, source, mask, into, 0, 0, 0, 0, 0, 0, size, size);
             }
             pixman_image_unref(mask);
