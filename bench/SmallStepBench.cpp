@@ -101,7 +101,7 @@ void drawSmallSteps(benchmark::State& state, bool byPixman)
     pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, target.data(), kWidth * 4);
     std::vector<uint32_t> coverage, samples;
     RenderStats stats;
-    StepTarget into { image, nullptr, false, &coverage, byPixman ? nullptr : &samples, &stats };
+    StepTarget into { image, nullptr, false, &coverage, byPixman ? nullptr : &samples, &stats, byPixman };
     std::size_t frame = 0;
     for (auto _ : state) {
         for (const DrawOp& op : frames[frame]) {

@@ -91,7 +91,7 @@ void drawTurnedSteps(benchmark::State& state, bool byPixman)
     pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4);
     std::vector<uint32_t> coverage, samples;
     RenderStats stats;
-    StepTarget target { image, nullptr, false, &coverage, byPixman ? nullptr : &samples, &stats };
+    StepTarget target { image, nullptr, false, &coverage, byPixman ? nullptr : &samples, &stats, byPixman };
     for (auto _ : state) {
         for (const DrawOp& op : steps) {
             executeStep(op, op.box, target);

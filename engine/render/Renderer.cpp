@@ -45,8 +45,7 @@ Renderer::Renderer(pixman_image_t* target, KeptPictures kept, Drawing drawing)
 {
     assert(pixman_image_get_format(target) == PIXMAN_a8r8g8b8);
     clips_.push_back({ 0, 0, width_, height_ });
-    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, pixmanAlone_ ? nullptr : &samples_, &stats_,
-        pixmanAlone_ };
+    steps_ = { target_, pictures_, borrowsKeptPictures_, &coverage_, &samples_, &stats_, pixmanAlone_ };
 }
 
 Renderer::~Renderer()

@@ -141,7 +141,7 @@ bool samplesUpright(const DrawOp& op)
 // Draws an upright step's part `pixels` at (targetX, targetY) of `into`: sampled by the engine's own sampler and
 // blended with the step's operator and solid mask as the samples are made, which gives what pixman's one pass gives.
 // False where it cannot: a target of another format, or the part not inside it.
-bool drawSampledFirst(const DrawOp& op, const PixelBox& pixels, pixman_image_t* into, int targetX, int targetY)
+bool blendUpright(const DrawOp& op, const PixelBox& pixels, pixman_image_t* into, int targetX, int targetY)
 {
     const PixelBox placed { targetX, targetY, targetX + (pixels.x1 - pixels.x0), targetY + (pixels.y1 - pixels.y0) };
     if (pixman_image_get_format(into) != PIXMAN_a8r8g8b8
@@ -177,7 +177,7 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
     const pixman_op_t pixmanOp = operatorOf(op);
     // Source coordinates are target pixels, so a step samples the same wherever it is drawn into.
     const auto drawInto = [&](pixman_image_t* into, const PixelBox& pixels, int targetX, int targetY) {
-        if (samplesUpright(op) && target.samples && drawSampledFirst(op, pixels, into, targetX, targetY)) {
+        if (samplesUpright(op) && !target.pixmanAlone && blendUpright(op, pixels, into, targetX, targetY)) {
             return;
         }
         pixman_image_t* whole = sourceOf(op);
@@ -185,7 +185,7 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
         if (!whole) {
             return;
         }
-        if (op.turned && op.kind == DrawOp::Kind::Bilinear && target.samples
+        if (op.turned && op.kind == DrawOp::Kind::Bilinear && !target.pixmanAlone && target.samples
             && drawTurnedStep(op, whole, pixels, into, targetX, targetY, *target.samples)) {
             return;
         }
@@ -202,7 +202,7 @@ void executeResampled(const DrawOp& op, const PixelBox& area, StepTarget& target
             return;
         }
         const int width = pixels.x1 - pixels.x0, height = pixels.y1 - pixels.y0;
-        if (resamplesFirst(op) && target.samples) {
+        if (resamplesFirst(op) && !target.pixmanAlone && target.samples) {
             // pixman adds a resampled picture pixel by pixel, but resamples alone and adds a plain picture each
             // several times faster; the sampled pixels and the sums are the same.
             target.samples->resize(std::size_t(width) * std::size_t(height));

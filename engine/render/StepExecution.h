@@ -23,7 +23,8 @@ struct StepTarget {
     bool borrowsKeptPictures = false;
     /// Scratch memory for turned steps' masks.
     std::vector<uint32_t>* coverage = nullptr;
-    /// Scratch memory for pictures resampled before they are blended; without it pixman resamples as it blends.
+    /// Scratch memory for pictures resampled a row or a whole step before they are blended; without it pixman
+    /// resamples turned and added steps as it blends.
     std::vector<uint32_t>* samples = nullptr;
     RenderStats* stats = nullptr;
     /// Every step composited by pixman, none by the engine's own kernels: what the benches compare the engine with.

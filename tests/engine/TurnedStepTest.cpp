@@ -40,7 +40,8 @@ void drawStep(const DrawOp& op, const PixelBox& area, Drawn& drawn, bool withSam
 {
     pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, drawn.pixels.data(), kWidth * 4);
     RenderStats stats;
-    StepTarget target { image, nullptr, false, &drawn.coverage, withSamples ? &drawn.samples : nullptr, &stats };
+    StepTarget target { image, nullptr, false, &drawn.coverage, withSamples ? &drawn.samples : nullptr, &stats,
+        !withSamples };
     executeStep(op, area, target);
     pixman_image_unref(image);
 }

@@ -101,7 +101,7 @@ TEST_P(UprightSteps, DrawLikePixmansOwnPass_WhenSampledFirst)
         pixman_image_t* first = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, sampledFirst.data(), kSize * 4);
         pixman_image_t* reference = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, byPixman.data(), kSize * 4);
         StepTarget withSamples { first, nullptr, false, &coverage, &samples, &stats };
-        StepTarget inOnePass { reference, nullptr, false, &coverage, nullptr, &stats };
+        StepTarget inOnePass { reference, nullptr, false, &coverage, nullptr, &stats, true };
         executeStep(op, op.box, withSamples);
         executeStep(op, op.box, inOnePass);
         pixman_image_unref(first);
